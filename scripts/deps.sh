@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# The Debian packages Huebrush builds and runs with; sourced by scripts/play and scripts/test.
+# Installs only what is missing, as root or through sudo.
+HB_PACKAGES=(
+  build-essential cmake ninja-build pkg-config git
+  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libspng-dev libstb-dev zlib1g-dev libsqlite3-dev
+  nlohmann-json3-dev libcli11-dev libfmt-dev
+  librsvg2-dev libcairo2-dev fonts-comfortaa
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xdg-utils xdg-user-dirs
+)
+
+hb_install_deps() {
+  local missing=()
+  for p in "${HB_PACKAGES[@]}" "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null || { echo "error: need root or sudo to install ${missing[*]}" >&2; return 1; }
+    sudo="sudo"
+  fi
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}

@@ -1,0 +1,193 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+
+namespace hb::platform {
+
+Engine::Engine() : scenes_(*this) {}
+
+Engine::~Engine() {
+  // Tear down every object, children first, calling onDestroy like a scene unload would.
+  for (auto& o : objects_)
+    if (!o->transform().parent()) destroy(*o);
+  flushDestroyed();
+}
+
+GameObject& Engine::createObject(std::string name, Transform* parent) {
+  auto obj = std::make_unique<GameObject>(*this, std::move(name));
+  GameObject& ref = *obj;
+  ref.sceneId_ = parent ? parent->gameObject().sceneId() : scenes_.activeScene().id;
+  if (parent) ref.transform().setParent(parent);
+  objects_.push_back(std::move(obj));
+  return ref;
+}
+
+GameObject& Engine::instantiate(const Template& tpl, Transform* parent) {
+  ++building_;
+  GameObject& root = tpl(*this, parent);
+  --building_;
+  if (building_ == 0) awakePending();
+  return root;
+}
+
+void Engine::buildScene(int sceneId, const std::function<void(Engine&)>& build) {
+  (void)sceneId;  // createObject takes the active scene's id, which the manager has just set
+  ++building_;
+  build(*this);
+  --building_;
+  if (building_ == 0) awakePending();
+}
+
+void Engine::onComponentAdded(Component& c) {
+  awakeQueue_.emplace_back(&c);
+  if (building_ == 0) awakePending();
+}
+
+void Engine::awakePending() {
+  // Awake may add components (a collider, say); those join the queue and awake in this loop.
+  for (std::size_t i = 0; i < awakeQueue_.size(); ++i) {
+    Component* c = awakeQueue_[i].get();
+    if (!c || c->awoken_ || c->gameObject().isDestroying()) continue;
+    if (!c->gameObject().activeInHierarchy()) continue;  // awakes when first activated
+    c->awoken_ = true;
+    c->awake();
+  }
+  awakeQueue_.clear();
+}
+
+void Engine::awakeTree(GameObject& g) {
+  if (!g.activeInHierarchy()) return;
+  for (auto& c : g.components_)
+    if (!c->awoken_) awakeQueue_.emplace_back(c.get());
+  for (Transform* ch : g.transform().children()) awakeTree(ch->gameObject());
+}
+
+void Engine::onActivated(GameObject& g) {
+  awakeTree(g);
+  if (building_ == 0) awakePending();
+}
+
+void Engine::onDeactivated(GameObject& g) {
+  // Deactivating an object stops the routines of everything under it.
+  for (auto& c : g.components_) routines_.stopAll(c.get());
+  for (Transform* ch : g.transform().children()) onDeactivated(ch->gameObject());
+}
+
+void Engine::destroy(GameObject& object) {
+  if (object.destroying_) return;
+  object.destroying_ = true;
+  anyDestroyed_ = true;
+  for (Transform* ch : object.transform().children()) destroy(ch->gameObject());
+}
+
+void Engine::dontDestroyOnLoad(GameObject& object) {
+  if (object.transform().parent()) object.transform().setParent(nullptr, true);
+  std::function<void(GameObject&)> mark = [&](GameObject& g) {
+    g.sceneId_ = SceneManager::kKeptSceneId;
+    for (Transform* ch : g.transform().children()) mark(ch->gameObject());
+  };
+  mark(object);
+}
+
+GameObject* Engine::find(std::string_view name) const {
+  for (auto& o : objects_)
+    if (!o->isDestroying() && o->activeInHierarchy() && o->name == name) return o.get();
+  return nullptr;
+}
+
+GameObject* Engine::findWithTag(std::string_view tag) const {
+  for (auto& o : objects_)
+    if (!o->isDestroying() && o->activeInHierarchy() && o->tag == tag) return o.get();
+  return nullptr;
+}
+
+std::vector<GameObject*> Engine::rootObjects() const {
+  std::vector<GameObject*> out;
+  for (auto& o : objects_)
+    if (!o->isDestroying() && !o->transform().parent()) out.push_back(o.get());
+  return out;
+}
+
+void Engine::unloadScene(int sceneId) {
+  for (auto& o : objects_)
+    if (o->sceneId() == sceneId && !o->transform().parent()) destroy(*o);
+  flushDestroyed();
+}
+
+void Engine::runStartsAndUpdates() {
+  // Snapshot: components added during this phase start and update from the next frame on.
+  std::vector<Ref<Component>> snapshot;
+  for (auto& o : objects_) {
+    if (o->isDestroying() || !o->activeInHierarchy()) continue;
+    for (auto& c : o->components_)
+      if (c->awoken_ && c->enabled) snapshot.emplace_back(c.get());
+  }
+  for (auto& r : snapshot) {
+    Component* c = r.get();
+    if (c && !c->started_ && c->isActiveAndEnabled()) {
+      c->started_ = true;
+      c->start();
+    }
+  }
+  for (auto& r : snapshot) {
+    Component* c = r.get();
+    if (c && c->started_ && c->isActiveAndEnabled()) c->update();
+  }
+}
+
+void Engine::step(float dt) {
+  if (firstFrame_) {
+    firstFrame_ = false;  // the first frame is at time 0
+  } else {
+    time_.time += dt;
+  }
+  time_.deltaTime = dt;
+  for (auto& hook : frameStartHooks_) hook();
+  scenes_.tick();
+  input_.beginFrame();
+  awakePending();
+  runStartsAndUpdates();
+  routines_.resumeFrameWaits(time_.time, time_.frameCount, log_);
+  tweens_.advance(dt, log_);
+  scheduler_.runDue(time_.time, time_.frameCount, log_);
+  if (renderer_) renderer_->renderFrame(*this);
+  routines_.resumeEndOfFrame(time_.time, time_.frameCount, log_);
+  flushDestroyed();
+  scenes_.switchIfReady();
+  ++time_.frameCount;
+}
+
+void Engine::destroyNow(GameObject& g) {
+  if (g.finalized_) return;
+  g.finalized_ = true;
+  // Children back to front, then this object's components in reverse order of addition.
+  while (g.transform().childCount() > 0) {
+    Transform* last = g.transform().children().back();
+    destroyNow(last->gameObject());
+  }
+  for (auto it = g.components_.rbegin(); it != g.components_.rend(); ++it) {
+    Component& c = **it;
+    routines_.stopAll(&c);
+    scheduler_.cancel(&c, nullptr);
+    if (c.awoken_) c.onDestroy();
+  }
+  tweens_.stopAll(g);
+  g.transform().detachFromParent();
+}
+
+void Engine::flushDestroyed() {
+  if (!anyDestroyed_) return;
+  // onDestroy may destroy further objects: repeat until nothing new is marked.
+  while (anyDestroyed_) {
+    anyDestroyed_ = false;
+    std::vector<GameObject*> roots;
+    for (auto& o : objects_)
+      if (o->destroying_ && !o->finalized_ &&
+          (!o->transform().parent() || !o->transform().parent()->gameObject().destroying_))
+        roots.push_back(o.get());
+    for (auto* r : roots) destroyNow(*r);
+  }
+  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroying_; });
+}
+
+}  // namespace hb::platform

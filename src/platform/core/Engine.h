@@ -1,0 +1,132 @@
+// The engine: owns every object, the frame loop and the engine services (time, input, log,
+// random, scenes, routines, calls by name, tweens). One frame, in order:
+//   input -> start/update -> routines -> tweens -> calls by name -> render -> end-of-frame
+//   routines -> deferred destruction -> scene switch.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/RoutineRunner.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Scheduler.h"
+#include "platform/core/Services.h"
+#include "platform/core/Time.h"
+#include "platform/core/Tween.h"
+#include "platform/input/Input.h"
+
+namespace hb::platform {
+
+// Draws a finished frame; the SDL backend implements it, tests may leave it out.
+class FrameRenderer {
+ public:
+  virtual ~FrameRenderer() = default;
+  virtual void renderFrame(Engine& engine) = 0;
+};
+
+struct Screen {
+  int width = 1080;
+  int height = 1920;
+  float dpi = 160;
+};
+
+// A template builds an object tree and returns its root.
+using Template = std::function<GameObject&(Engine&, Transform* parent)>;
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Input& input() { return input_; }
+  Log& log() { return log_; }
+  Random& random() { return random_; }
+  SceneManager& scenes() { return scenes_; }
+  Tweens& tweens() { return tweens_; }
+  Scheduler& scheduler() { return scheduler_; }
+  RoutineRunner& routines() { return routines_; }
+  Services& services() { return services_; }
+  Screen& screen() { return screen_; }
+  const Screen& screen() const { return screen_; }
+
+  // Objects. A new object joins the active scene; its components awake when the call that
+  // built it (scene build, instantiate) returns, or at once when added outside of a build.
+  GameObject& createObject(std::string name, Transform* parent = nullptr);
+  GameObject& instantiate(const Template& tpl, Transform* parent = nullptr);
+  void destroy(GameObject& object);
+  // Keeps a root object alive across scene changes.
+  void dontDestroyOnLoad(GameObject& object);
+
+  GameObject* find(std::string_view name) const;  // an active object by name
+  GameObject* findWithTag(std::string_view tag) const;
+  std::vector<GameObject*> rootObjects() const;
+  const std::vector<std::unique_ptr<GameObject>>& allObjects() const { return objects_; }
+  template <class T>
+  T* findObjectOfType(bool includeInactive = false) const {
+    for (auto& o : objects_)
+      if (!o->isDestroying() && (includeInactive || o->activeInHierarchy()))
+        if (auto* c = o->getComponent<T>()) return c;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (auto& o : objects_)
+      if (!o->isDestroying() && (includeInactive || o->activeInHierarchy()))
+        for (auto& c : o->components())
+          if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+  }
+
+  // The frame loop.
+  void step(float dt);
+  void setRenderer(FrameRenderer* renderer) { renderer_ = renderer; }
+  // Called at the start of every frame, before input (file-request completions, audio).
+  void addFrameStartHook(std::function<void()> hook) { frameStartHooks_.push_back(std::move(hook)); }
+  void quit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+  // Used by GameObject, Component and SceneManager.
+  void onComponentAdded(Component& c);
+  void onActivated(GameObject& g);
+  void onDeactivated(GameObject& g);
+  void unloadScene(int sceneId);
+  void buildScene(int sceneId, const std::function<void(Engine&)>& build);
+
+ private:
+  void awakePending();
+  void awakeTree(GameObject& g);
+  void runStartsAndUpdates();
+  void destroyNow(GameObject& g);
+  void flushDestroyed();
+
+  Time time_;
+  Input input_;
+  Log log_;
+  Random random_;
+  SceneManager scenes_;
+  Tweens tweens_;
+  Scheduler scheduler_;
+  RoutineRunner routines_;
+  Services services_;
+  Screen screen_;
+  FrameRenderer* renderer_ = nullptr;
+  std::vector<std::function<void()>> frameStartHooks_;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Ref<Component>> awakeQueue_;
+  int building_ = 0;
+  bool anyDestroyed_ = false;
+  bool quitRequested_ = false;
+  bool firstFrame_ = true;
+};
+
+}  // namespace hb::platform

@@ -1,0 +1,60 @@
+#include "platform/core/GameObject.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+
+namespace hb::platform {
+
+GameObject::GameObject(Engine& engine, std::string n) : name(std::move(n)), engine_(&engine), transform_(*this) {}
+
+GameObject::~GameObject() {
+  // Components go before the transform links, in reverse order of addition.
+  while (!components_.empty()) components_.pop_back();
+}
+
+bool GameObject::activeInHierarchy() const {
+  for (const Transform* t = &transform_; t; t = t->parent())
+    if (!t->gameObject().active_) return false;
+  return true;
+}
+
+void GameObject::setActive(bool active) {
+  if (active_ == active) return;
+  bool was = activeInHierarchy();
+  active_ = active;
+  bool now = activeInHierarchy();
+  if (!was && now) engine_->onActivated(*this);
+  if (was && !now) engine_->onDeactivated(*this);
+}
+
+void GameObject::attach(std::unique_ptr<Component> c) {
+  c->owner_ = this;
+  Component& ref = *c;
+  components_.push_back(std::move(c));
+  engine_->onComponentAdded(ref);
+}
+
+void GameObject::removeComponent(Component& c) {
+  engine_->routines().stopAll(&c);
+  engine_->scheduler().cancel(&c, nullptr);
+  if (c.awoken_) c.onDestroy();
+  std::erase_if(components_, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
+}
+
+GameObject* GameObject::child(int index) const {
+  Transform* t = transform_.child(index);
+  return t ? &t->gameObject() : nullptr;
+}
+
+GameObject* GameObject::parent() const {
+  return transform_.parent() ? &transform_.parent()->gameObject() : nullptr;
+}
+
+bool GameObject::sendMessage(std::string_view method) {
+  for (auto& c : components_)
+    if (c->hasCall(method)) return c->call(method);
+  return false;
+}
+
+}  // namespace hb::platform

@@ -1,0 +1,72 @@
+// The input of one frame: touches with their phases, the mouse and the keys. Backends queue raw
+// events at any time; the engine applies them at the start of a frame. Positions are engine
+// pixels with the origin at the bottom left. Events that would hide a phase (a press and its
+// release in the same frame) are carried over to the next frame, so every press is seen.
+#pragma once
+#include <deque>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace hb::platform {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int fingerId = 0;
+  Vec2 position{};
+  Vec2 deltaPosition{};
+  TouchPhase phase = TouchPhase::Began;
+};
+
+enum class Key { Back };
+
+class Input {
+ public:
+  // Feeding, from a backend or a script.
+  void touchDown(int fingerId, Vec2 pos) { queue_.push_back({Ev::TouchDown, fingerId, pos}); }
+  void touchMove(int fingerId, Vec2 pos) { queue_.push_back({Ev::TouchMove, fingerId, pos}); }
+  void touchUp(int fingerId, Vec2 pos) { queue_.push_back({Ev::TouchUp, fingerId, pos}); }
+  void mouseDown(int button, Vec2 pos) { queue_.push_back({Ev::MouseDown, button, pos}); }
+  void mouseMove(Vec2 pos) { queue_.push_back({Ev::MouseMove, 0, pos}); }
+  void mouseUp(int button, Vec2 pos) { queue_.push_back({Ev::MouseUp, button, pos}); }
+  void keyDown(Key k) { queue_.push_back({Ev::KeyDown, static_cast<int>(k), {}}); }
+  void keyUp(Key k) { queue_.push_back({Ev::KeyUp, static_cast<int>(k), {}}); }
+
+  // Engine: build this frame's state from the queued events.
+  void beginFrame();
+
+  // Reading, for the game.
+  int touchCount() const { return static_cast<int>(touches_.size()); }
+  const Touch& getTouch(int index) const { return touches_.at(static_cast<std::size_t>(index)); }
+  const std::vector<Touch>& touches() const { return touches_; }
+  Vec2 mousePosition() const { return mousePos_; }
+  bool getMouseButtonDown(int button) const { return valid(button) && down_[button]; }
+  bool getMouseButton(int button) const { return valid(button) && held_[button]; }
+  bool getMouseButtonUp(int button) const { return valid(button) && up_[button]; }
+  bool getKeyDown(Key k) const { return keyDown_[static_cast<int>(k)]; }
+  bool getKey(Key k) const { return keyHeld_[static_cast<int>(k)]; }
+  // True once a mouse has been used: desktop, where the mouse is the primary pointer.
+  bool mousePresent() const { return mousePresent_; }
+  bool hasPending() const { return !queue_.empty(); }
+
+ private:
+  enum class Ev { TouchDown, TouchMove, TouchUp, MouseDown, MouseMove, MouseUp, KeyDown, KeyUp };
+  struct Event {
+    Ev type;
+    int id;
+    Vec2 pos;
+  };
+  static constexpr int kButtons = 3;
+  static bool valid(int b) { return b >= 0 && b < kButtons; }
+  Touch* findTouch(int id);
+
+  std::deque<Event> queue_;
+  std::vector<Touch> touches_;
+  Vec2 mousePos_{};
+  bool down_[kButtons] = {}, held_[kButtons] = {}, up_[kButtons] = {};
+  bool keyDown_[1] = {}, keyHeld_[1] = {};
+  bool mousePresent_ = false;
+};
+
+}  // namespace hb::platform

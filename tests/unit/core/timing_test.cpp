@@ -1,0 +1,136 @@
+// Routines and calls by name on the fixed 1/60 s clock.
+#include <gmock/gmock.h>
+
+#include "EngineFixture.h"
+#include "Recorder.h"
+
+using namespace hb::platform;
+
+namespace {
+
+class Waiter : public Component {
+ public:
+  std::vector<long> resumedFrames;
+  std::vector<double> resumedTimes;
+  int ticks = 0;
+  bool flag = false;
+
+  Waiter() {
+    registerCall("Tick", [this] { ++ticks; });
+  }
+  Routine waitSeconds(float s) {
+    co_await seconds(s);
+    note();
+  }
+  Routine waitFlag() {
+    co_await until([this] { return flag; });
+    note();
+  }
+  Routine chain() {
+    co_await seconds(0.5f);
+    note();
+    auto inner = startRoutine(waitSeconds(0.5f));
+    co_await finished(inner);
+    note();
+  }
+
+ private:
+  void note() {
+    resumedFrames.push_back(engine().time().frameCount);
+    resumedTimes.push_back(engine().time().time);
+  }
+};
+
+class Timing : public hb::test::EngineFixture {
+ protected:
+  Waiter& waiter() {
+    if (!w_) w_ = &engine.createObject("w").addComponent<Waiter>();
+    return *w_;
+  }
+  Waiter* w_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(Timing, SecondsResumeOnTheFirstFrameAtOrAfterTheirTime) {
+  struct Case {
+    float wait;
+    long frame;
+  };
+  for (Case c : {Case{1.5f, 90}, Case{0.25f, 15}, Case{0.0f, 1}, Case{1.0f / 120, 1}}) {
+    hb::platform::Engine e;
+    e.log().setEcho(false);
+    HeadlessBackend b(e);
+    auto& w = e.createObject("w").addComponent<Waiter>();
+    w.startRoutine(w.waitSeconds(c.wait));
+    b.frames(120);
+    ASSERT_EQ(w.resumedFrames.size(), 1u) << c.wait;
+    EXPECT_EQ(w.resumedFrames[0], c.frame) << "wait " << c.wait;
+  }
+}
+
+TEST_F(Timing, UntilAndNestedRoutines) {
+  auto& w = waiter();
+  w.startRoutine(w.waitFlag());
+  backend.frames(5);
+  EXPECT_TRUE(w.resumedFrames.empty());
+  w.flag = true;
+  backend.frames(1);
+  ASSERT_EQ(w.resumedFrames.size(), 1u);
+
+  w.resumedTimes.clear();
+  double t0 = engine.time().time;
+  w.startRoutine(w.chain());
+  backend.seconds(2);
+  // chain: 0.5 s, then its inner wait of 0.5 s notes, then chain notes the frame after.
+  ASSERT_EQ(w.resumedTimes.size(), 3u);
+  EXPECT_NEAR(w.resumedTimes[0] - t0, 0.5, 1e-6);
+  EXPECT_NEAR(w.resumedTimes[1] - t0, 1.0, 1e-6);
+  EXPECT_NEAR(w.resumedTimes[2] - t0, 1.0 + 1.0 / 60, 1e-6);
+}
+
+TEST_F(Timing, NothingRunsForADestroyedOrDeactivatedOwner) {
+  auto& w = waiter();
+  w.startRoutine(w.waitSeconds(0.5f));
+  w.invoke("Tick", 0.5f);
+  w.invokeRepeating("Tick", 0.2f, 0.2f);
+  GameObject& g = w.gameObject();
+  ObjectRef ref(&g);
+  engine.destroy(g);
+  backend.seconds(1);
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(engine.routines().count(), 0u);
+  EXPECT_EQ(engine.scheduler().count(), 0u);
+
+  auto& other = engine.createObject("o").addComponent<Waiter>();
+  other.startRoutine(other.waitSeconds(0.5f));
+  other.gameObject().setActive(false);
+  backend.seconds(1);
+  EXPECT_TRUE(other.resumedFrames.empty());
+}
+
+TEST_F(Timing, InvokeRepeatingWithoutDelayRunsAtOnceThenAtItsRate) {
+  auto& w = waiter();
+  backend.frames(1);
+  w.invokeRepeating("Tick", 0, 1.0f);
+  backend.frames(1);
+  EXPECT_EQ(w.ticks, 1);
+  backend.frames(59);  // one second after the first call
+  EXPECT_EQ(w.ticks, 2);
+  w.cancelInvoke("Tick");
+  backend.seconds(3);
+  EXPECT_EQ(w.ticks, 2);
+  EXPECT_FALSE(w.isInvoking("Tick"));
+  w.invoke("Tick", 1.5f);
+  EXPECT_TRUE(w.isInvoking("Tick"));
+  backend.seconds(1.5f);
+  EXPECT_EQ(w.ticks, 3);
+}
+
+TEST_F(Timing, AnUnknownCallIsLoggedNotCrashed) {
+  auto& w = waiter();
+  w.registerCall("Gone", [] {});
+  w.invoke("Gone", 0);
+  backend.frames(1);
+  EXPECT_FALSE(engine.log().contains("has no method"));
+}
