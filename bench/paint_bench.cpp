@@ -1,0 +1,318 @@
+// The paint surface's hot paths on a 1024 x 1024 picture, each beside the physical baseline it
+// is budgeted against (measured in the same run, since the machines are shared):
+//   BM_Stamp      vs BM_StampLiteral  one radius-24 brush stamp        budget 0.5 x
+//   BM_Line40     (no baseline)       a 40-point line: three stamps
+//   BM_Rating     vs BM_ReadPass      rating the picture               budget 2.5 x
+//   BM_UploadDirty vs BM_UploadFull   the upload after one stroke frame
+//   BM_Setup      vs BM_DecodeBoth    InitializeEverything on two PNGs budget 1.3 x
+// The pictures are the baked Mixer/Large/1 and Mixer/1Org when present (HB_ASSET_DIR or the
+// build tree's assets), else two generated 1024 x 1024 pictures of rings and outlines.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "paint/MobilePaint.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Mesh.h"
+#include "platform/storage/FileIo.h"
+#include "platform/storage/Png.h"
+#include "platform/storage/Resources.h"
+#include "state/GameConfig.h"
+
+namespace hb {
+
+// The benchmarks drive the surface's private buffers directly.
+struct MobilePaintAccess {
+  static std::vector<std::uint8_t>& pixels(MobilePaint& p) { return p.pixels; }
+  static std::vector<std::uint8_t>& maskPixels(MobilePaint& p) { return p.maskPixels; }
+  static std::span<const std::uint8_t> coloredPixels(MobilePaint& p) { return p.coloredPixels; }
+  static std::vector<std::uint8_t>& marked(MobilePaint& p) { return p.markedPixels; }
+  static int& colored(MobilePaint& p) { return p.coloredPixelsCount; }
+  static int width(MobilePaint& p) { return p.texWidth; }
+  static int height(MobilePaint& p) { return p.texHeight; }
+  static void upload(MobilePaint& p) { p.UpdateTexture(); }
+
+  // The stamp written literally: every offset of the 2r x 2r square tested one by one.
+  static void literalStamp(MobilePaint& p, int x, int y) {
+    if (!p.canShowResult && p.emptyPixelsCount > 0 &&
+        static_cast<double>(p.coloredPixelsCount) * 100.0 / static_cast<double>(p.emptyPixelsCount) >= p.doneLimit) {
+      p.canShowResult = true;
+      if (p.resultButton) p.resultButton->setActive(true);
+    }
+    const int r = p.brushSize;
+    for (int dy = -r; dy < r; ++dy)
+      for (int dx = -r; dx < r; ++dx) {
+        if (dx * dx + dy * dy >= r * r) continue;
+        const int px = x + dx, py = y + dy;
+        if (px < 0 || py < 0 || px >= p.texWidth || py >= p.texHeight) continue;
+        const std::size_t i = static_cast<std::size_t>(py) * static_cast<std::size_t>(p.texWidth) + static_cast<std::size_t>(px);
+        if (p.maskPixels[4 * i + 3] > 128) continue;
+        if (!p.markedPixels[i]) {
+          p.markedPixels[i] = 1;
+          ++p.coloredPixelsCount;
+        }
+        p.pixels[4 * i] = p.paintColor.r;
+        p.pixels[4 * i + 1] = p.paintColor.g;
+        p.pixels[4 * i + 2] = p.paintColor.b;
+        p.pixels[4 * i + 3] = p.paintColor.a;
+      }
+  }
+};
+
+namespace {
+
+using namespace hb::platform;
+
+constexpr int kSize = 1024;
+
+// Rings and spokes of outline over a transparent paintable surround; the reference fills the
+// regions with colours.
+Image generated(bool reference) {
+  Image img{kSize, kSize, std::vector<std::uint8_t>(static_cast<std::size_t>(kSize) * kSize * 4)};
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      std::uint8_t* px = &img.rgba[(static_cast<std::size_t>(y) * kSize + static_cast<std::size_t>(x)) * 4];
+      const float dx = static_cast<float>(x - kSize / 2), dy = static_cast<float>(y - kSize / 2);
+      const float r = std::sqrt(dx * dx + dy * dy);
+      const bool line = std::fmod(r, 110.0f) < 5.0f || std::abs(dx - dy) < 3 || std::abs(dx + dy) < 3;
+      const int region = static_cast<int>(r / 110.0f) * 4 + (dx > dy) * 2 + (dx > -dy);
+      if (line) {
+        px[0] = px[1] = px[2] = 0;
+        px[3] = 255;
+      } else if (reference) {
+        px[0] = static_cast<std::uint8_t>(region * 53);
+        px[1] = static_cast<std::uint8_t>(region * 97);
+        px[2] = static_cast<std::uint8_t>(region * 31);
+        px[3] = 255;
+      } else {
+        px[0] = px[1] = px[2] = 255;
+        px[3] = 0;
+      }
+    }
+  return img;
+}
+
+std::filesystem::path assetRoot() {
+  static const std::filesystem::path root = [] {
+    std::filesystem::path dir;
+    if (const char* env = std::getenv("HB_ASSET_DIR")) dir = env;
+#ifdef HB_BENCH_ASSET_DIR
+    if (dir.empty()) dir = HB_BENCH_ASSET_DIR;
+#endif
+    if (!dir.empty() && std::filesystem::exists(dir / "Mixer/Large/1.png") && std::filesystem::exists(dir / "Mixer/1Org.png"))
+      return dir;
+    dir = std::filesystem::temp_directory_path() / "hb-paint-bench-assets";
+    std::filesystem::create_directories(dir / "Mixer/Large");
+    Png::writeFile(dir / "Mixer/Large/1.png", generated(false));
+    Png::writeFile(dir / "Mixer/1Org.png", generated(true));
+    return dir;
+  }();
+  return root;
+}
+
+// A painting screen: the main camera and the picture with its surface, set up once.
+struct Scene {
+  Resources resources{assetRoot()};  // outlives the engine, whose objects release into it
+  Engine engine;
+  MobilePaint* paint = nullptr;
+  Scene() {
+    engine.log().setEcho(false);
+    engine.screen() = {1080, 1920, 160};
+    engine.services().provide<Resources>(&resources);
+    GameConfig::regionNumber = 1;
+    GameObject& cam = engine.createObject("Main Camera");
+    cam.tag = "MainCamera";
+    cam.transform().localPosition = {0, 0, -10};
+    cam.addComponent<Camera>().orthographicSize = 1300;
+  }
+  MobilePaint& open() {
+    engine.instantiate([&](Engine& e, Transform*) -> GameObject& {
+      GameObject& picture = e.createObject("Picture");
+      picture.addComponent<MeshFilter>();
+      picture.addComponent<MeshRenderer>();
+      paint = &picture.addComponent<MobilePaint>();
+      return picture;
+    });
+    return *paint;
+  }
+  void close() {
+    engine.destroy(paint->gameObject());
+    engine.step(1.0f / 60);
+    paint = nullptr;
+  }
+};
+
+// Stamp centres spread over the picture so that both versions see the same mix of outline,
+// fresh and already-painted pixels.
+std::vector<std::pair<int, int>> stampPoints() {
+  std::vector<std::pair<int, int>> pts;
+  for (int i = 0; i < 256; ++i) pts.push_back({(i * 397) % kSize, (i * 211 + 64) % kSize});
+  return pts;
+}
+
+void BM_Stamp(benchmark::State& state) {
+  Scene s;
+  MobilePaint& p = s.open();
+  const auto pts = stampPoints();
+  std::size_t k = 0;
+  for (auto _ : state) {
+    p.paintColor.r = static_cast<std::uint8_t>(k);
+    p.DrawCircle(pts[k % pts.size()].first, pts[k % pts.size()].second);
+    ++k;
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_Stamp);
+
+void BM_StampLiteral(benchmark::State& state) {
+  Scene s;
+  MobilePaint& p = s.open();
+  const auto pts = stampPoints();
+  std::size_t k = 0;
+  for (auto _ : state) {
+    p.paintColor.r = static_cast<std::uint8_t>(k);
+    MobilePaintAccess::literalStamp(p, pts[k % pts.size()].first, pts[k % pts.size()].second);
+    ++k;
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_StampLiteral);
+
+void BM_Line40(benchmark::State& state) {
+  Scene s;
+  MobilePaint& p = s.open();
+  const auto pts = stampPoints();
+  std::size_t k = 0;
+  for (auto _ : state) {
+    const auto [x, y] = pts[k % pts.size()];
+    // 40 points walked: a diagonal of 39 steps one way and 20 the other.
+    p.DrawLine({static_cast<float>(x), static_cast<float>(y)}, {static_cast<float>(x + 39), static_cast<float>(y + 20)});
+    ++k;
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_Line40);
+
+// A picture half painted in strokes, so the comparison sees painted and unpainted pixels.
+MobilePaint& paintedScene(Scene& s) {
+  MobilePaint& p = s.open();
+  p.paintColor = {200, 120, 40, 255};
+  for (const auto& [x, y] : stampPoints()) p.DrawCircle(x, y);
+  return p;
+}
+
+void BM_Rating(benchmark::State& state) {
+  Scene s;
+  MobilePaint& p = paintedScene(s);
+  for (auto _ : state) {
+    p.calculateResult();
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_Rating)->Unit(benchmark::kMicrosecond);
+
+void BM_ReadPass(benchmark::State& state) {
+  Scene s;
+  MobilePaint& p = paintedScene(s);
+  const auto a = MobilePaintAccess::coloredPixels(p);
+  const auto& b = MobilePaintAccess::pixels(p);
+  for (auto _ : state) {
+    // Every byte of both buffers read once, eight at a time.
+    std::uint64_t acc = 0;
+    for (std::size_t i = 0; i < a.size(); i += 8) {
+      std::uint64_t wa, wb;
+      std::memcpy(&wa, a.data() + i, 8);
+      std::memcpy(&wb, b.data() + i, 8);
+      acc += wa ^ wb;
+    }
+    benchmark::DoNotOptimize(acc);
+  }
+}
+BENCHMARK(BM_ReadPass)->Unit(benchmark::kMicrosecond);
+
+// One stroke frame: a stamp and the line to it from the previous point, then the upload.
+void strokeFrame(MobilePaint& p, std::size_t k) {
+  const auto pts = stampPoints();
+  const auto [x, y] = pts[k % pts.size()];
+  p.DrawCircle(x, y);
+  p.DrawLine({static_cast<float>(x), static_cast<float>(y)}, {static_cast<float>(x + 30), static_cast<float>(y + 10)});
+  p.textureNeedsUpdate = true;
+}
+
+void BM_UploadDirty(benchmark::State& state) {
+  Scene s;
+  MobilePaint& p = s.open();
+  std::size_t k = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    strokeFrame(p, k++);
+    state.ResumeTiming();
+    MobilePaintAccess::upload(p);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_UploadDirty)->Unit(benchmark::kMicrosecond);
+
+void BM_UploadFull(benchmark::State& state) {
+  Scene s;
+  MobilePaint& p = s.open();
+  std::size_t k = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    strokeFrame(p, k++);
+    state.ResumeTiming();
+    // What the upload would cost if it sent the whole buffer.
+    p.textureNeedsUpdate = false;
+    p.tex->loadRawTextureData(MobilePaintAccess::pixels(p));
+    p.tex->apply();
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_UploadFull)->Unit(benchmark::kMicrosecond);
+
+void BM_Setup(benchmark::State& state) {
+  Scene s;
+  for (auto _ : state) {
+    MobilePaint& p = s.open();  // its awake runs InitializeEverything
+    benchmark::DoNotOptimize(p.tex.get());
+    state.PauseTiming();
+    if (!p.usable()) state.SkipWithError("the pictures did not load");
+    s.close();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_Setup)->Unit(benchmark::kMillisecond);
+
+void decodeBoth(benchmark::State& state, Png::Decoder decoder) {
+  const auto root = assetRoot();
+  for (auto _ : state) {
+    // Read and decode, as the asset loader does, without anything after it.
+    for (const char* name : {"Mixer/Large/1.png", "Mixer/1Org.png"}) {
+      auto bytes = readFile(root / name);
+      if (!bytes.ok()) {
+        state.SkipWithError("cannot read the pictures");
+        return;
+      }
+      auto img = Png::decode(*bytes, {}, decoder);
+      benchmark::DoNotOptimize(img.ok());
+    }
+  }
+}
+
+void BM_DecodeBoth(benchmark::State& state) { decodeBoth(state, Png::kBuiltInDecoder); }
+BENCHMARK(BM_DecodeBoth)->Unit(benchmark::kMillisecond);
+
+// The other decoder, for the record of why the built-in one was chosen.
+void BM_DecodeBothSpng(benchmark::State& state) { decodeBoth(state, Png::Decoder::Spng); }
+BENCHMARK(BM_DecodeBothSpng)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace hb

@@ -1,0 +1,350 @@
+#include "app/Program.h"
+
+#include <CLI/CLI.hpp>
+
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+#include "app/Script.h"
+#include "app/ScriptRunner.h"
+#include "app/StateDump.h"
+#include "platform/audio/AudioService.h"
+#include "platform/backend/sdl/SdlAudio.h"
+#include "platform/backend/sdl/SdlBackend.h"
+#include "platform/backend/sdl/SdlFont.h"
+#include "platform/core/DumpSections.h"
+#include "platform/core/Engine.h"
+#include "platform/storage/DataFolder.h"
+#include "platform/storage/FileIo.h"
+#include "platform/storage/Png.h"
+#include "platform/storage/Prefs.h"
+#include "platform/storage/Resources.h"
+#include "scenes/Scenes.h"
+#include "state/GameConfig.h"
+
+namespace hb::app {
+
+namespace fs = std::filesystem;
+using namespace hb::platform;
+
+namespace {
+
+constexpr float kHeadlessStep = 1.0f / 60.0f;
+constexpr double kFramePeriod = 1.0 / 60.0;
+constexpr float kMaxFrameDt = 0.1f;          // a stall (window dragged, debugger) is not a time jump
+constexpr float kHeadlessIdleSeconds = 1.0f;  // headless without a script: the first scene for a second
+constexpr int kMinSize = 16, kMaxSize = 8192;
+
+void printError(const std::string& message) { std::cerr << "huebrush: error: " << message << "\n"; }
+
+std::optional<std::string> readText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream s;
+  s << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return s.str();
+}
+
+bool writePng(const fs::path& file, const Image& image, std::string& error) {
+  if (image.empty()) {
+    error = "no frame has been drawn yet";
+    return false;
+  }
+  std::error_code ec;
+  if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+  WriteStatus st = Png::writeFile(file, image);
+  if (!st) error = "cannot write " + file.string() + ": " + st.error();
+  return st.ok();
+}
+
+// Owns what a run needs, in an order that tears down safely: the scene's objects go first (their
+// onDestroy may still use services), then the services, then the backend, then the engine.
+class Program final : public ScriptHost {
+ public:
+  Program(const ProgramOptions& o, fs::path assetDir) : options_(o), assetDir_(std::move(assetDir)) {}
+  ~Program() override { shutDown(); }
+
+  int run();
+
+  Engine& engine() override { return engine_; }
+  bool stepFrame() override;
+  bool writeScreenshot(const std::string& file, std::string& error) override {
+    return writePng(file, backend_->renderer().captureScreenshot(), error);
+  }
+  bool writeDump(const std::string& file, std::string& error) override {
+    nlohmann::json dump = buildStateDump(engine_, &sections_);
+    std::string text = dump.dump(2) + "\n";
+    std::error_code ec;
+    fs::path p(file);
+    if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
+    WriteStatus st = writeFileAtomically(p, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    if (!st) error = "cannot write " + file + ": " + st.error();
+    return st.ok();
+  }
+
+ private:
+  bool setUp(std::string& error);
+  void shutDown();
+  std::string chooseScene(std::string& error);
+
+  ProgramOptions options_;
+  fs::path assetDir_;
+  Engine engine_;
+  std::unique_ptr<SdlBackend> backend_;
+  std::unique_ptr<DataFolder> dataFolder_;
+  std::optional<Prefs> prefs_;
+  std::unique_ptr<Resources> resources_;
+  std::unique_ptr<TtfFontRasterizer> fonts_;
+  std::unique_ptr<AudioService> audio_;
+  DumpSections sections_;
+  std::chrono::steady_clock::time_point lastFrame_{};
+  bool firstFrame_ = true;
+  bool shutDown_ = false;
+  int setUpStatus_ = kExitFailure;
+};
+
+bool Program::setUp(std::string& error) {
+  LogSink log = [this](std::string_view line) { engine_.log().warning(line); };
+  if (options_.seed) engine_.random().seed(*options_.seed);
+  else if (!options_.headless) engine_.random().seed(std::random_device{}());  // headless repeats by default
+
+  dataFolder_ = std::make_unique<DataFolder>(options_.dataDir, log);
+  dataFolder_->ensureExists();
+  prefs_.emplace(Prefs::openIn(*dataFolder_, log));
+  GameConfig::bind(*prefs_, dataFolder_->pathString());
+  resources_ = std::make_unique<Resources>(assetDir_, log);
+
+  fs::path font = findGameFont(assetDir_);
+  if (font.empty()) {
+    error = "no font: neither " + (assetDir_ / "Fonts" / "game.ttf").string() +
+            " nor the system's Comfortaa (package fonts-comfortaa) exists";
+    return false;
+  }
+  if (font != assetDir_ / "Fonts" / "game.ttf") engine_.log().warning("font: the assets have no Fonts/game.ttf, using " + font.string());
+  fonts_ = TtfFontRasterizer::open(font, error);
+  if (!fonts_) return false;
+
+  SdlBackendDesc desc;
+  desc.headless = options_.headless;
+  desc.width = options_.width;
+  desc.height = options_.height;
+  backend_ = SdlBackend::create(engine_, desc, error);
+  if (!backend_) return false;
+  engine_.setRenderer(backend_.get());
+
+  if (!options_.headless) {
+    std::string why;
+    audio_ = MixerAudio::open(why);
+    if (!audio_) engine_.log().info("audio: " + why + "; playing silently");
+  }
+  if (!audio_) audio_ = std::make_unique<SilentAudio>();
+  audio_->setLog(log);
+  audio_->setClock(&engine_.time().time);
+
+  auto& s = engine_.services();
+  s.provide<DataFolder>(dataFolder_.get());
+  s.provide<Prefs>(&*prefs_);
+  s.provide<Resources>(resources_.get());
+  s.provide<FontRasterizer>(fonts_.get());
+  s.provide<AudioService>(audio_.get());
+  s.provide<ScreenCapture>(&backend_->renderer());
+  s.provide<DumpSections>(&sections_);
+  addProgramDumpSections(sections_, engine_, &*prefs_, audio_.get());
+
+  if (options_.adsFile) {
+    std::error_code ec;
+    if (!fs::is_regular_file(*options_.adsFile, ec)) {
+      error = "ads file not found: " + options_.adsFile->string();
+      return false;
+    }
+  }
+
+  registerScenes(engine_);
+  std::string scene = chooseScene(error);
+  if (scene.empty()) {
+    setUpStatus_ = kExitBadScript;  // a scene name nobody registered is a bad command line
+    return false;
+  }
+  engine_.scenes().loadScene(scene);
+  return true;
+}
+
+std::string Program::chooseScene(std::string& error) {
+  auto& scenes = engine_.scenes();
+  if (scenes.sceneCountInBuildSettings() == 0) {
+    error = "no scenes are registered";
+    return {};
+  }
+  if (!options_.scene.empty()) {
+    if (scenes.hasScene(options_.scene)) return options_.scene;
+    error = "no scene named \"" + options_.scene + "\"; the scenes are:";
+    for (int i = 0; i < scenes.sceneCountInBuildSettings(); ++i) error += " " + scenes.sceneNameAt(i);
+    return {};
+  }
+  return scenes.hasScene("Main") ? std::string("Main") : scenes.sceneNameAt(0);
+}
+
+bool Program::stepFrame() {
+  if (engine_.quitRequested()) return false;
+  if (!backend_->pollEvents()) return false;
+  float dt = kHeadlessStep;
+  if (!options_.headless) {
+    // Real time with a window: vsync paces presenting; without it (or on faster screens) the
+    // loop waits for the rest of its 1/60 s.
+    auto now = std::chrono::steady_clock::now();
+    if (!firstFrame_) {
+      std::chrono::duration<double> since = now - lastFrame_;
+      if (since.count() < kFramePeriod) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(kFramePeriod - since.count()));
+        now = std::chrono::steady_clock::now();
+        since = now - lastFrame_;
+      }
+      dt = std::min(static_cast<float>(since.count()), kMaxFrameDt);
+    }
+    lastFrame_ = now;
+  }
+  firstFrame_ = false;
+  engine_.step(dt);
+  return !engine_.quitRequested();
+}
+
+int Program::run() {
+  std::string error;
+  ParsedScript script;
+  if (options_.script) {
+    auto text = readText(*options_.script);
+    if (!text) {
+      printError("cannot read the script " + options_.script->string());
+      return kExitFailure;
+    }
+    script = parseScript(*text);
+    if (script.error) {
+      std::cerr << options_.script->string() << ":" << script.error->line << ": error: " << script.error->message << "\n";
+      return kExitBadScript;
+    }
+  }
+  if (!setUp(error)) {
+    printError(error);
+    return setUpStatus_;
+  }
+
+  if (options_.script) {
+    ScriptRunner runner(*this);
+    ScriptResult r = runner.run(script.commands);
+    if (!r.ok) {
+      std::cerr << options_.script->string() << ":" << r.line << ": error: " << r.message << "\n";
+      bool io = r.message.rfind("dump:", 0) == 0 || r.message.rfind("screenshot:", 0) == 0;
+      return io ? kExitFailure : kExitBadScript;
+    }
+  } else if (options_.headless) {
+    const double end = kHeadlessIdleSeconds;
+    while (engine_.time().time < end && stepFrame()) {
+    }
+  } else {
+    while (stepFrame()) {
+    }
+  }
+
+  if (options_.screenshot) {
+    // A frame must have been drawn: a script of only comments still shows the first scene.
+    if (engine_.time().frameCount == 0) stepFrame();
+    if (!writeScreenshot(options_.screenshot->string(), error)) {
+      printError(error);
+      return kExitFailure;
+    }
+  }
+  return kExitOk;
+}
+
+void Program::shutDown() {
+  if (shutDown_) return;
+  shutDown_ = true;
+  for (GameObject* root : engine_.rootObjects()) engine_.destroy(*root);
+  engine_.setRenderer(nullptr);
+  engine_.step(0);
+  engine_.services() = Services{};
+  sections_ = DumpSections{};
+  audio_.reset();
+  fonts_.reset();
+  backend_.reset();
+  GameConfig::unbind();
+}
+
+bool parseSize(const std::string& text, int& w, int& h) {
+  const auto x = text.find('x');
+  if (x == std::string::npos) return false;
+  auto whole = [](std::string_view s, int& out) {
+    if (s.empty() || s.size() > 5 || s.find_first_not_of("0123456789") != std::string_view::npos) return false;
+    return std::from_chars(s.data(), s.data() + s.size(), out).ec == std::errc{};
+  };
+  std::string_view v(text);
+  int pw = 0, ph = 0;
+  if (!whole(v.substr(0, x), pw) || !whole(v.substr(x + 1), ph)) return false;
+  if (pw < kMinSize || ph < kMinSize || pw > kMaxSize || ph > kMaxSize) return false;
+  w = pw;
+  h = ph;
+  return true;
+}
+
+}  // namespace
+
+std::optional<int> parseCommandLine(int argc, char** argv, ProgramOptions& out) {
+  CLI::App app{"Huebrush: paint line-art pictures against the clock.\n"
+               "With --headless it runs without a window on the software renderer, at a fixed 1/60 s a frame;\n"
+               "without --script it then shows the first scene for one second."};
+  app.set_help_flag("-h,--help", "Print this help and exit");
+  std::string dataDir, size, script, screenshot, ads, assets;
+  unsigned long long seed = 0;
+  app.add_option("--data-dir", dataDir, "Folder for preferences and saved pictures (default $XDG_DATA_HOME/huebrush)");
+  app.add_option("--scene", out.scene, "Scene to start (default \"Main\", else the first registered scene)");
+  app.add_option("--size", size, "Window size in points, or canvas size in pixels when headless (default 540x960)");
+  app.add_flag("--headless", out.headless, "No window: software renderer, fixed 1/60 s frames, silent audio");
+  app.add_option("--script", script,
+                 "Script to run, then exit. A bad line stops with its line number and exit status 2");
+  app.add_option("--screenshot", screenshot, "PNG file of the last frame, written when the run ends");
+  app.add_option("--ads", ads, "Configuration of the simulated ad networks (ads.json)");
+  auto* seedOpt = app.add_option("--seed", seed, "Seed of the game's random numbers (headless default 1)");
+  app.add_option("--assets", assets, "Folder of the baked assets (default <program dir>/assets)");
+  app.footer("Exit status: 0 done, 1 failure (missing assets or font, no window, unwritable file), "
+             "2 bad command line or script.");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    app.exit(e);
+    return kExitBadScript;
+  }
+  if (!dataDir.empty()) out.dataDir = fs::path(dataDir);
+  if (!script.empty()) out.script = fs::path(script);
+  if (!screenshot.empty()) out.screenshot = fs::path(screenshot);
+  if (!ads.empty()) out.adsFile = fs::path(ads);
+  if (!assets.empty()) out.assets = fs::path(assets);
+  if (seedOpt->count() > 0) out.seed = seed;
+  if (!size.empty() && !parseSize(size, out.width, out.height)) {
+    printError("--size must be WIDTHxHEIGHT with each from " + std::to_string(kMinSize) + " to " +
+               std::to_string(kMaxSize) + ", not \"" + size + "\"");
+    return kExitBadScript;
+  }
+  return std::nullopt;
+}
+
+int runProgram(const ProgramOptions& options, const fs::path& exeDir) {
+  fs::path assetDir = options.assets.empty() ? exeDir / "assets" : options.assets;
+  std::error_code ec;
+  if (!fs::is_directory(assetDir, ec)) {
+    printError("asset folder not found: " + assetDir.string() + " (build the hb_assets target, or pass --assets DIR)");
+    return kExitFailure;
+  }
+  Program program(options, fs::absolute(assetDir, ec));
+  return program.run();
+}
+
+}  // namespace hb::app

@@ -1,0 +1,32 @@
+// The program: command line, services, backend choice and the frame loop.
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace hb::app {
+
+struct ProgramOptions {
+  std::optional<std::filesystem::path> dataDir;
+  std::string scene;  // empty: "Main" when registered, else the first scene
+  int width = 540, height = 960;
+  bool headless = false;
+  std::optional<std::filesystem::path> script;
+  std::optional<std::filesystem::path> screenshot;
+  std::optional<std::filesystem::path> adsFile;
+  std::optional<unsigned long long> seed;
+  std::filesystem::path assets;  // empty: <exe dir>/assets
+};
+
+// Exit statuses.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1;     // missing assets or font, no window, unwritable output
+// A bad command line or script line, or a script command that names what is not there (a tap
+// with no or several matching objects).
+inline constexpr int kExitBadScript = 2;
+
+// Parses argv; returns an exit status to stop with (help printed, bad option) or nullopt to run.
+std::optional<int> parseCommandLine(int argc, char** argv, ProgramOptions& out);
+int runProgram(const ProgramOptions& options, const std::filesystem::path& exeDir);
+
+}  // namespace hb::app

@@ -1,0 +1,31 @@
+// The density-scaled drag threshold.
+#include "effects/AdaptingEventSystemDragThreshold.h"
+
+#include <cfenv>
+#include <cmath>
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/ui/EventSystem.h"
+
+namespace hb {
+
+void AdaptingEventSystemDragThreshold::awake() {
+  if (runOnAwake) UpdatePixelDrag(engine().screen().dpi);
+}
+
+void AdaptingEventSystemDragThreshold::UpdatePixelDrag(float screenDpi) {
+  if (!eventSystem) {
+    engine().log().warning(std::string(kNoEventSystemWarning));
+    return;
+  }
+  const float pixels = referencePixelDrag * (screenDpi / static_cast<float>(referenceDPI));
+  // Halves to the even neighbour, whatever rounding mode someone else left set.
+  const int old = std::fegetround();
+  std::fesetround(FE_TONEAREST);
+  const float rounded = std::nearbyint(pixels);
+  std::fesetround(old);
+  eventSystem->pixelDragThreshold = static_cast<int>(rounded);
+}
+
+}  // namespace hb

@@ -1,0 +1,32 @@
+// Lets the corner colours of a gradient background drift, one corner at a time, from their
+// colour to a random opaque one over five seconds, for ever.
+#pragma once
+#include <string_view>
+
+#include "platform/core/Component.h"
+
+namespace hb::platform {
+class UiGradient;
+}
+
+namespace hb {
+
+class BackGroundEffect : public platform::Component {
+ public:
+  // Seconds one drift takes.
+  static constexpr float kDriftSeconds = 5.0f;
+
+  void start() override;
+  std::string_view typeName() const override { return "BackGroundEffect"; }
+  void dumpState(nlohmann::json& out) const override;
+
+  int drifting() const { return index_; }
+
+ private:
+  platform::Routine ColorChanger();
+
+  platform::UiGradient* gradationUI = nullptr;
+  int index_ = -1;
+};
+
+}  // namespace hb

@@ -1,0 +1,66 @@
+// Spin, pulse and blink of the result panel's shines.
+#include "effects/ShineEffect.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Engine.h"
+
+namespace hb {
+
+using namespace hb::platform;
+
+ShineEffect::ShineEffect() {
+  registerCall("reverseDirection", [this] { reverseDirection(); });
+  registerCall("hideShow", [this] { hideShow(); });
+}
+
+void ShineEffect::start() { invoke("reverseDirection", static_cast<float>(engine().random().rangeInclusive(3, 6))); }
+
+void ShineEffect::reverseDirection() {
+  zSpeed = -zSpeed;
+  invoke("reverseDirection", static_cast<float>(engine().random().rangeInclusive(3, 6)));
+}
+
+void ShineEffect::update() {
+  const float dt = engine().time().deltaTime;
+  speed = static_cast<float>(engine().random().rangeInclusive(25, 34));
+  Transform& t = transform();
+  // Rotation about the object's own axes: the step is applied on the local side.
+  t.localRotation = t.localRotation * Quat::euler(xSpeed * dt, ySpeed * dt, zSpeed * dt);
+
+  const float x = t.localScale.x;
+  if (x < 0.1f) scaleUp = true;
+  bool shrink;
+  if (x > starMaxScale) {
+    scaleUp = false;
+    shrink = true;
+  } else {
+    shrink = !scaleUp;
+  }
+  const float step = 0.05f * starMaxScale * speed * dt;
+  const Vec3 d{step, step, step};
+  t.localScale = shrink ? t.localScale - d : t.localScale + d;
+}
+
+void ShineEffect::hideShow() {
+  GameObject& g = gameObject();
+  if (g.activeSelf()) {
+    if (hides <= 5) {
+      ++hides;
+      g.setActive(false);
+    }
+  } else {
+    --hides;
+    g.setActive(true);
+  }
+  // Scheduled calls keep running while the object is hidden, so the shine comes back by itself.
+  invoke("hideShow", static_cast<float>(engine().random().rangeInclusive(1, 2)));
+}
+
+void ShineEffect::dumpState(nlohmann::json& out) const {
+  out["zSpeed"] = zSpeed;
+  out["scaleUp"] = scaleUp;
+  out["hides"] = hides;
+}
+
+}  // namespace hb

@@ -1,0 +1,170 @@
+// The menu screen's controller: category strip, picture grid with thumbnails, locks and
+// promotion tiles, the loading panel, the first start of the process (persistent ad and sound
+// objects, thumbnail loading, analytics), and everything the player taps on the menu: tiles,
+// panels, switches, rate and like, the unlock video, the toast and the back key.
+//
+// Start-up and catalogue live in MainUiHandler.cpp, selection and panels in
+// MainUiHandlerPanels.cpp.
+#pragma once
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Object.h"
+#include "platform/storage/FileRequests.h"
+
+namespace hb::platform {
+class Texture;
+class Transform;
+class UiImage;
+class VideoPlayer;
+class ScrollRect;
+struct AsyncOperation;
+}  // namespace hb::platform
+
+namespace hb {
+
+class TileLongPress;
+
+class MainUiHandler : public platform::Component {
+ public:
+  // ---- Set by the scene ----
+  platform::Template mediationTemplate;  // the kept "Mediation" object (ad mediation + ids)
+  platform::Template gameSounds;         // the kept "GameSounds" object (sound manager)
+  platform::GameObject* loadingPanel = nullptr;  // child 0 = box: [0] indicator, [1] text
+  // A grid tile: root button (tag + name), child 0 the thumbnail, whose child 1 is the lock.
+  platform::Template buttonTemplate;
+  // A category item: root button named after the category, child 0 label, child 1 highlight.
+  platform::Template categoreyTemplate;
+  platform::GameObject* ratePanel = nullptr;
+  platform::GameObject* continuePanel = nullptr;
+  platform::GameObject* restartPanel = nullptr;
+  platform::GameObject* overlay = nullptr;  // also the open position of the unlock panel
+  platform::GameObject* unlockPanel = nullptr;
+  platform::GameObject* toast = nullptr;         // child 0 holds the text
+  platform::GameObject* bottomHeader = nullptr;  // child 2 music image, child 3 sound image
+  platform::GameObject* tutorialPanel = nullptr;
+  platform::Transform* positionTaker = nullptr;  // where an open continue panel stands
+  platform::UiImage* loadProgress = nullptr;     // filled bar of the loading panel
+  platform::Transform* scrollerContent = nullptr;    // parent carries the vertical ScrollRect
+  platform::Transform* categoriesContent = nullptr;  // parent carries the horizontal ScrollRect
+  std::array<std::string, 2> musicRef;  // sprite names: [0] music on, [1] off
+  std::array<std::string, 2> soundRef;  // [0] sounds on, [1] off
+  std::vector<std::string> category_names;
+  std::vector<int> images_count;
+  platform::VideoPlayer* tutorialVideo = nullptr;
+  // Seconds a finger rests on a tile before the long press opens its panel.
+  float longPressSeconds = 0.6f;
+
+  static constexpr int PromoAds = 30;
+  static constexpr int adOffset = 6;
+  // Index of the next promotion; runs on from grid to grid for the whole process.
+  static inline int adsId = 0;
+
+  static constexpr std::string_view kSolvePrevious = "Solve Previous Puzzle";
+  static constexpr std::string_view kVideoNotAvailable = "Video  Not  Available";
+  static constexpr std::string_view kWatchComplete = "Watch  Complete  Video";
+  static constexpr std::string_view kLoadingText = "Loading . . .";
+
+  MainUiHandler();
+  ~MainUiHandler() override;
+
+  void start() override;
+  void update() override;
+  void onDestroy() override;
+  std::string_view typeName() const override { return "MainUiHandler"; }
+  void dumpState(nlohmann::json& out) const override;
+
+  // ---- Catalogue (MainUiHandler.cpp) ----
+  void loadCategories();
+  void addInHousePromoUrls();
+  void loadImages();
+  // Builds the grid from GameConfig::regionIcons; with a status the saved scroll positions
+  // come back (a later entry), without it the grid starts at the top.
+  void loadInScroller(const std::string* status = nullptr);
+  void onCategoreyClick();
+  void updateLoadingUI();
+  void showHideUi(platform::GameObject* target);
+
+  // ---- Selection and panels (MainUiHandlerPanels.cpp) ----
+  void onRegionButtonClick();
+  void onContinueRestartClick(int selection);
+  void onChoiceCloseClick();
+  void onRatePanelClick(int selection);
+  void onRateClick();
+  void onLikeClick();
+  void toogleMusicSound(int type);
+  void onWatchVideo();
+  void hideTutorial();
+  // The continue panel's "Restart" button: trades the continue panel for the restart one,
+  // which asks before the painting is deleted.
+  void onRestartAsk();
+  // A finger rested on a tile: an open picture with a saved painting offers continue/restart,
+  // a locked one offers the unlock video. Anything else: nothing (the release taps as usual).
+  bool onRegionButtonLongPress(platform::GameObject& tile);
+  void showToast(std::string message);
+
+  // ---- Inspection (tests, dump) ----
+  bool isClickEnabled() const { return clickEnabled; }
+  int promoTilesPlaced() const { return adCounter; }
+  const std::vector<std::string>& promoUrls() const { return inHousePromoUrls; }
+  const std::vector<std::string>& toastsShown() const { return toastsShown_; }
+  bool gridBuilt() const { return gridBuilt_; }
+  int pendingThumbnails() const { return pendingThumbnails_; }
+  // Process-wide menu state back to its start values; for tests and tools, never the game.
+  static void restoreInitialState();
+
+ private:
+  struct Pending;  // one thumbnail request on its way
+
+  // Start-up
+  platform::Routine progressLoading(bool loadImages);
+  platform::Routine loadSingleImage(std::shared_ptr<Pending> request, int image_index);
+  void createPersistentObjects();
+  void storeThumbnail(int image_index, std::shared_ptr<platform::Texture> tex);
+  void destroyTiles();
+  void requestThumbnail(const std::shared_ptr<Pending>& p, const std::string& url, bool fallback);
+  std::string smallImagePath(int image_index) const;
+
+  // Panels
+  platform::Routine loadSceneRoutine();
+  platform::Routine toastRoutine(std::string message);
+  void loadScene();
+  void animatePanel(platform::GameObject* target, platform::Vec3 targetPos);
+  void completeCallback();
+  void videoCallback(bool isCompleted);
+  void openPanel(platform::GameObject* panel, platform::Vec3 openPos);
+  void playClick();
+  platform::ScrollRect* gridScroll() const;
+  platform::ScrollRect* stripScroll() const;
+  std::string storeUrl(std::string_view appId) const;
+  static bool near(platform::Vec3 a, platform::Vec3 b);
+
+  platform::Vec3 continuePanelPos{}, restartPanelPos{}, unlockPanelPos{};
+  bool clickEnabled = true;
+  int adCounter = 0;
+  std::vector<std::string> inHousePromoUrls;
+
+  // Thumbnails of the category being loaded: a category switch renews the group, so requests
+  // of a category the player has left never land in the new one's array.
+  platform::RequestGroup thumbnailRequests_;
+  int loadGeneration_ = 0;
+  int pendingThumbnails_ = 0;
+  bool gridBuilt_ = false;
+  // The thumbnail image of each picture tile of the grid, by picture index, so that a late
+  // thumbnail shows up on its tile.
+  std::vector<platform::Ref<platform::UiImage>> tileThumbs_;
+  std::vector<std::string> toastsShown_;
+  std::shared_ptr<platform::AsyncOperation> loading_;
+  bool subscribed_ = false;
+
+  // The menu's own first start has run in this process (the entry scene may have set
+  // GameConfig::isInitilized before: then the first menu entry still does the rest).
+  static inline bool menuStarted_ = false;
+};
+
+}  // namespace hb

@@ -1,0 +1,486 @@
+#include "paint/MobilePaint.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "camera/CameraPan.h"
+#include "platform/core/Engine.h"
+#include "platform/input/SelectionQuery.h"
+#include "platform/render/Mesh.h"
+#include "platform/storage/Png.h"
+#include "platform/storage/Resources.h"
+#include "state/GameConfig.h"
+
+namespace hb {
+
+using namespace hb::platform;
+
+namespace {
+
+// Mask alpha above this is outline; at or below it the pixel is paintable.
+constexpr std::uint8_t kOutlineAlpha = 128;
+// Brush radii up to this keep their disc shape in a table; larger ones compute it per row.
+constexpr int kMaxCachedRadius = 1024;
+
+// Largest a >= 0 with a² + dy² < r², or -1 when the row dy holds no offset of the disc.
+int discHalfWidth(std::int64_t r, std::int64_t dy) {
+  const std::int64_t rem = r * r - dy * dy - 1;
+  if (rem < 0) return -1;
+  auto a = static_cast<std::int64_t>(std::sqrt(static_cast<double>(rem)));
+  while (a * a > rem) --a;
+  while ((a + 1) * (a + 1) <= rem) ++a;
+  return static_cast<int>(a);
+}
+
+// The integer part of a texture position; positions far outside any picture are pinned so the
+// conversion stays defined (NaN reads as 0).
+int integerPart(float v) {
+  if (!(v == v)) return 0;
+  return static_cast<int>(std::clamp(v, -1.0e9f, 1.0e9f));
+}
+
+// A file image has its top row first; the surface's buffers have the bottom row first.
+void flipRows(Image& image) {
+  const std::size_t row = static_cast<std::size_t>(image.width) * 4;
+  std::uint8_t* data = image.rgba.data();
+  for (std::size_t top = 0, bottom = static_cast<std::size_t>(image.height); top + 1 < bottom; ++top, --bottom)
+    std::swap_ranges(data + top * row, data + (top + 1) * row, data + (bottom - 1) * row);
+}
+
+struct PointerState {
+  bool pressed = false, held = false, released = false;
+  Vec2 position;
+};
+
+// The primary pointer: the first touch on a device, else the left mouse button.
+PointerState readPointer(const Input& in) {
+  PointerState p;
+  if (in.touchCount() > 0) {
+    const Touch& t = in.getTouch(0);
+    p.position = t.position;
+    p.pressed = t.phase == TouchPhase::Began;
+    p.released = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+    p.held = !p.released;
+  } else {
+    p.position = in.mousePosition();
+    p.pressed = in.getMouseButtonDown(0);
+    p.held = in.getMouseButton(0);
+    p.released = in.getMouseButtonUp(0);
+  }
+  return p;
+}
+
+// The rating's inner loop: how many pixels of the reference are tested (neither transparent
+// nor opaque black) and match the working image within `t` on red, green and blue, which is
+// CompareThreshold on each of the three channels. Eight pixels go through at once with the
+// compiler's portable vector types (on x86-64 also built for AVX2, picked at load time when
+// the processor has it); a pixel is one 32-bit lane, whose masks are built from byte patterns
+// so that byte order does not matter.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+__attribute__((target_clones("avx2", "default")))
+#endif
+std::int64_t countMatches(const std::uint8_t* ref, const std::uint8_t* work, std::size_t count, std::uint8_t t) {
+  constexpr int kPixels = 8;
+  using U8xN = std::uint8_t __attribute__((vector_size(4 * kPixels)));
+  using U32xN = std::uint32_t __attribute__((vector_size(4 * kPixels)));
+  const std::uint8_t alphaBytes[4] = {0, 0, 0, 255};
+  std::uint32_t alphaWord;
+  std::memcpy(&alphaWord, alphaBytes, 4);
+  U32xN alphaMask, zero;  // alphaMask is also opaque black
+  for (int k = 0; k < kPixels; ++k) {
+    alphaMask[k] = alphaWord;
+    zero[k] = 0;
+  }
+  U8xN limit;
+  for (int k = 0; k < 4 * kPixels; ++k) limit[k] = t;
+
+  U32xN acc = zero;
+  std::size_t i = 0;
+  for (; i + kPixels <= count; i += kPixels) {
+    U8xN a, b;
+    std::memcpy(&a, ref + 4 * i, sizeof a);
+    std::memcpy(&b, work + 4 * i, sizeof b);
+    // |a - b| per byte, and whether it is within the threshold (max(d, t) == t).
+    const U8xN hi = (a > b) ? a : b, lo = (a > b) ? b : a;
+    const U8xN diff = hi - lo;
+    const U8xN within = ((diff > limit) ? diff : limit) == limit;
+    U32xN withinWords, refWords;
+    std::memcpy(&withinWords, &within, sizeof within);
+    std::memcpy(&refWords, &a, sizeof a);
+    const U32xN match = (withinWords | alphaMask) == ~zero;  // alpha is not compared
+    const U32xN untested = ((refWords & alphaMask) == zero) | (refWords == alphaMask);
+    acc -= match & ~untested;  // lanes are -1 where true
+  }
+  std::int64_t matched = 0;
+  for (int k = 0; k < kPixels; ++k) matched += acc[k];
+  for (; i < count; ++i) {
+    const std::uint8_t* c = ref + 4 * i;
+    const std::uint8_t* w = work + 4 * i;
+    auto within = [t](std::uint8_t x, std::uint8_t y) { return (x > y ? x - y : y - x) <= t; };
+    const bool tested = c[3] != 0 && !(c[3] == 255 && c[0] == 0 && c[1] == 0 && c[2] == 0);
+    matched += tested && within(c[0], w[0]) && within(c[1], w[1]) && within(c[2], w[2]);
+  }
+  return matched;
+}
+
+}  // namespace
+
+void MobilePaint::awake() { InitializeEverything(); }
+
+void MobilePaint::fail(std::string_view line) {
+  engine().log().warning(line);
+  usable_ = false;
+  maskTex.reset();
+  coloredTex.reset();
+  texWidth = texHeight = 0;
+  if (auto* r = gameObject().getComponent<MeshRenderer>()) r->enabled = false;
+}
+
+void MobilePaint::InitializeEverything() {
+  const std::string number = std::to_string(GameConfig::regionNumber);
+  const std::string maskPath = "Mixer/Large/" + number;
+  const std::string referencePath = "Mixer/" + number + "Org";
+
+  // The pictures are decoded here rather than shared through the asset cache: each is used by
+  // this surface alone, and owning the decoded pixels lets them become the surface's buffers
+  // without another copy.
+  Resources* res = engine().services().get<Resources>();
+  std::string problem;
+  auto load = [&](const std::string& path, const char* role) -> std::shared_ptr<Image> {
+    if (!problem.empty()) return nullptr;
+    auto bytes = res ? res->loadFile(path + ".png") : Outcome<std::vector<std::uint8_t>>(Failure{"no asset service"});
+    if (!bytes) {
+      problem = std::string("MobilePaint: picture ") + role + " " + path + " is missing; the picture cannot be painted";
+      return nullptr;
+    }
+    auto image = Png::decode(*bytes, {}, Png::kBuiltInDecoder);
+    if (!image || image->empty()) {
+      problem = std::string("MobilePaint: picture ") + role + " " + path + " is not a readable image (" +
+                image.error() + "); the picture cannot be painted";
+      return nullptr;
+    }
+    return std::make_shared<Image>(std::move(image).value());
+  };
+  std::shared_ptr<Image> mask = load(maskPath, "mask");
+  std::shared_ptr<Image> reference = load(referencePath, "reference");
+  if (problem.empty() && (mask->width != reference->width || mask->height != reference->height)) {
+    problem = "MobilePaint: picture mask " + maskPath + " is " + std::to_string(mask->width) + "x" +
+              std::to_string(mask->height) + " but its reference " + referencePath + " is " +
+              std::to_string(reference->width) + "x" + std::to_string(reference->height) +
+              "; the picture cannot be painted";
+  }
+
+  if (!problem.empty()) {
+    // The camera zoom is still set: the puzzle screen's start-up reads it.
+    CreateFullScreenQuad();
+    fail(problem);
+    if (pointer) pointer->gameObject().setActive(false);
+    return;
+  }
+
+  maskTex = std::move(mask);
+  flipRows(*reference);
+  coloredTex = std::make_shared<Texture>(reference->width, reference->height, std::move(reference->rgba));
+  coloredTex->name = referencePath;
+  reference.reset();
+
+  if (ColorImage) ColorImage(coloredTex);
+
+  texWidth = maskTex->width;
+  texHeight = maskTex->height;
+  markedPixels.assign(static_cast<std::size_t>(texWidth) * static_cast<std::size_t>(texHeight), 0);
+
+  CreateFullScreenQuad();
+  ReadMaskImage();
+
+  auto* renderer = gameObject().getComponent<MeshRenderer>();
+  if (!renderer) renderer = &gameObject().addComponent<MeshRenderer>();
+  if (!renderer->material) renderer->material = std::make_shared<Material>();
+  renderer->material->setMainTexture(tex);
+  tex->filterMode = FilterMode::Bilinear;
+  tex->wrapMode = WrapMode::Clamp;
+
+  if (pointer) pointer->gameObject().setActive(false);
+  usable_ = true;
+}
+
+void MobilePaint::CreateFullScreenQuad() {
+  Camera* c = Camera::main(engine());
+  cam = c;
+  if (!c) {
+    engine().log().warning("MobilePaint: no camera tagged MainCamera; the picture has no quad");
+    return;
+  }
+  const float s = c->orthographicSize;
+  const float h = 0.5f * s;
+  const float z = c->nearClipPlane + 0.1f;
+
+  auto* filter = gameObject().getComponent<MeshFilter>();
+  if (!filter) filter = &gameObject().addComponent<MeshFilter>();
+  Mesh& mesh = filter->mesh();
+  mesh.clear();
+  mesh.vertices = {{-h, -h, z}, {-h, h, z}, {h, h, z}, {h, -h, z}};
+  mesh.uv = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+  mesh.triangles = {0, 1, 2, 0, 2, 3};
+  mesh.recalculateNormals();
+  mesh.tangents.assign(4, Vec4{1, 0, 0, -1});
+
+  if (!gameObject().getComponent<MeshCollider>()) gameObject().addComponent<MeshCollider>().sharedMesh = filter->sharedMesh;
+
+  // The view starts at its widest; the quad keeps the size it got from the camera beforehand.
+  c->orthographicSize = CameraPan::ZoomBounds[1];
+}
+
+void MobilePaint::ReadMaskImage() {
+  // Reading a channel as a 0..1 float and storing its integer part × 255 gives back the very
+  // byte for all 256 values, so the decoded bytes are the mask's buffer as they stand.
+  flipRows(*maskTex);
+  maskPixels = std::move(maskTex->rgba);
+  maskTex->rgba.clear();
+  int paintable = 0;
+  for (std::size_t i = 3; i < maskPixels.size(); i += 4) paintable += maskPixels[i] <= kOutlineAlpha;
+  emptyPixelsCount = paintable;
+  coloredPixels = coloredTex->data();
+
+  // The surface texture starts as the bare mask, and so does the working image.
+  tex = std::make_shared<Texture>(texWidth, texHeight, maskPixels);
+  tex->name = "MobilePaint surface";
+  tex->apply();
+  pixels = maskPixels;
+  dirtyBegin_ = dirtyEnd_ = 0;
+}
+
+void MobilePaint::update() {
+  if (!usable_) return;
+  if (enableMouse) MousePaint();
+  UpdateTexture();
+}
+
+void MobilePaint::UpdateTexture() {
+  if (!textureNeedsUpdate) return;
+  textureNeedsUpdate = false;
+  // Only the rows painted since the last upload can differ from the texture, so sending them
+  // leaves it exactly as a whole-buffer upload would.
+  if (dirtyBegin_ < dirtyEnd_) tex->loadRawRows(pixels, dirtyBegin_, dirtyEnd_);
+  dirtyBegin_ = dirtyEnd_ = 0;
+  tex->apply();
+}
+
+bool MobilePaint::castAt(Vec2 screen) {
+  Camera* c = cam.get();
+  if (!c) c = Camera::main(engine());
+  if (!c) return false;
+  return Physics::raycast(engine(), c->screenPointToRay(screen), hit, std::numeric_limits<float>::infinity(),
+                          paintLayerMask);
+}
+
+void MobilePaint::MousePaint() {
+  Input& in = engine().input();
+  // Two fingers belong to zoom and pan.
+  if (in.touchCount() > 1) return;
+  // A press that selected a control is the control's, not the picture's.
+  if (auto* selection = engine().services().get<SelectionQuery>(); selection && selection->hasSelection()) return;
+  // On a desktop the mouse is always a single pointer.
+  clickable = in.touchCount() == 1 || in.mousePresent();
+  const PointerState p = readPointer(in);
+
+  if (p.pressed) {
+    // A press decides afresh whether this stroke may paint, so a release that went unseen
+    // (it came while a second finger was down) cannot let a press off the picture paint.
+    canDraw = castAt(p.position);
+    if (canDraw && pointer) pointer->gameObject().setActive(true);
+  }
+  if (p.released) {
+    canDraw = false;
+    if (pointer) pointer->gameObject().setActive(false);
+  }
+  if (!clickable || !canDraw) return;
+
+  Camera* c = cam.get();
+  if (!c) c = Camera::main(engine());
+  if (!c) return;
+  Vec3 world = c->screenToWorldPoint({p.position.x, p.position.y, 0});
+  world.y += pointerOffset;
+  const Vec3 screen = c->worldToScreenPoint(world);
+  clickPos = {screen.x, screen.y};
+  if (pointer) pointer->setPosition({clickPos.x, clickPos.y, 0});
+
+  if (p.held) {
+    if (!castAt(clickPos)) {
+      wentOutside = true;
+      return;
+    }
+    pixelUVOld = pixelUV;
+    pixelUV = {hit.textureCoord.x * static_cast<float>(texWidth), hit.textureCoord.y * static_cast<float>(texHeight)};
+    if (wentOutside) {
+      // Re-entering the picture starts the stroke afresh instead of bridging from where it left.
+      pixelUVOld = pixelUV;
+      wentOutside = false;
+    }
+    DrawCircle(integerPart(pixelUV.x), integerPart(pixelUV.y));
+    textureNeedsUpdate = true;
+  }
+  if (p.pressed) {
+    if (!castAt(clickPos)) return;
+    pixelUVOld = pixelUV;  // a new stroke never joins the end of the previous one
+  }
+  // Stamps a brush radius apart or closer overlap; wider gaps get a line.
+  if (Vec2::distance(pixelUV, pixelUVOld) > static_cast<float>(brushSize)) {
+    DrawLine(pixelUVOld, pixelUV);
+    pixelUVOld = pixelUV;
+    textureNeedsUpdate = true;
+  }
+}
+
+void MobilePaint::prepareBrushSpans() {
+  spanRadius_ = brushSize;
+  brushSpans_.clear();
+  if (brushSize <= 0 || brushSize > kMaxCachedRadius) return;
+  for (int dy = -brushSize; dy < brushSize; ++dy) brushSpans_.push_back(discHalfWidth(brushSize, dy));
+}
+
+void MobilePaint::DrawCircle(int x, int y) {
+  // Done-limit test, before this stamp counts anything: the button appears at the first stamp
+  // after the limit was reached. Multiplying first keeps the edge exact (19 of 20 is 95).
+  if (!canShowResult && emptyPixelsCount > 0 &&
+      static_cast<double>(coloredPixelsCount) * 100.0 / static_cast<double>(emptyPixelsCount) >= doneLimit) {
+    canShowResult = true;
+    if (resultButton) resultButton->setActive(true);
+  }
+
+  const int r = brushSize;
+  if (r <= 0 || pixels.empty()) return;
+  if (spanRadius_ != r) prepareBrushSpans();
+
+  // The disc of integer offsets strictly inside radius r, visited row by row as one run of
+  // pixels per row: the same pixels, in the same order, as testing every offset of the
+  // 2r × 2r square, without the per-offset test.
+  const std::int64_t cx = x, cy = y;
+  const std::int64_t yFrom = std::max<std::int64_t>(cy - r + 1, 0);
+  const std::int64_t yTo = std::min<std::int64_t>(cy + r - 1, texHeight - 1);
+  const std::uint8_t colour[4] = {paintColor.r, paintColor.g, paintColor.b, paintColor.a};
+  std::uint32_t colourWord;
+  std::memcpy(&colourWord, colour, 4);
+  std::uint8_t* const px = pixels.data();
+  const std::uint8_t* const mask = maskPixels.data();
+  std::uint8_t* const marked = markedPixels.data();
+  int painted = coloredPixelsCount;
+  int rowsFrom = texHeight, rowsTo = -1;
+  for (std::int64_t yy = yFrom; yy <= yTo; ++yy) {
+    const std::int64_t dy = yy - cy;
+    const int a = r <= kMaxCachedRadius ? brushSpans_[static_cast<std::size_t>(dy + r)] : discHalfWidth(r, dy);
+    if (a < 0) continue;
+    const std::int64_t xFrom = std::max<std::int64_t>(cx - a, 0);
+    const std::int64_t xTo = std::min<std::int64_t>(cx + a, texWidth - 1);
+    if (xFrom > xTo) continue;
+    rowsFrom = std::min(rowsFrom, static_cast<int>(yy));
+    rowsTo = std::max(rowsTo, static_cast<int>(yy));
+    const std::size_t base = static_cast<std::size_t>(yy) * static_cast<std::size_t>(texWidth);
+    // Branch-free, so outlines and already painted pixels cost no mispredictions and the
+    // compiler can treat several pixels at once: outline pixels keep their bytes and flags.
+    const std::size_t stop = base + static_cast<std::size_t>(xTo) + 1;
+    for (std::size_t i = base + static_cast<std::size_t>(xFrom); i < stop; ++i) {
+      const std::uint32_t open = mask[4 * i + 3] <= kOutlineAlpha;
+      painted += static_cast<int>(open & (marked[i] ^ 1u));
+      marked[i] = static_cast<std::uint8_t>(marked[i] | open);
+      std::uint32_t old;
+      std::memcpy(&old, px + 4 * i, 4);
+      const std::uint32_t keep = open - 1u;  // all ones on an outline pixel
+      const std::uint32_t word = (colourWord & ~keep) | (old & keep);
+      std::memcpy(px + 4 * i, &word, 4);
+    }
+  }
+  coloredPixelsCount = painted;
+  if (rowsTo >= rowsFrom) {
+    if (dirtyBegin_ == dirtyEnd_) {
+      dirtyBegin_ = rowsFrom;
+      dirtyEnd_ = rowsTo + 1;
+    } else {
+      dirtyBegin_ = std::min(dirtyBegin_, rowsFrom);
+      dirtyEnd_ = std::max(dirtyEnd_, rowsTo + 1);
+    }
+  }
+}
+
+void MobilePaint::DrawLine(Vec2 start, Vec2 end) {
+  std::int64_t x0 = integerPart(start.x), y0 = integerPart(start.y);
+  const std::int64_t x1 = integerPart(end.x), y1 = integerPart(end.y);
+  const std::int64_t dx = x1 > x0 ? x1 - x0 : x0 - x1;
+  const std::int64_t dy = y1 > y0 ? y1 - y0 : y0 - y1;
+  const std::int64_t sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+  std::int64_t err = dx - dy;
+  // Every (spacing + 1)-th point of the walk is stamped, so consecutive stamps overlap by about
+  // half the brush; the start was stamped in an earlier frame and is not stamped again.
+  const int spacing = brushSize >> 1;
+  int count = 0;
+  for (;;) {
+    if (++count > spacing) {
+      DrawCircle(static_cast<int>(x0), static_cast<int>(y0));
+      count = 0;
+    }
+    if (x0 == x1 && y0 == y1) break;
+    const std::int64_t e2 = 2 * err;
+    if (e2 > -dy) {
+      err -= dy;
+      x0 += sx;
+    }
+    if (e2 < dx) {
+      err += dx;
+      y0 += sy;
+    }
+  }
+}
+
+bool MobilePaint::CompareThreshold(std::uint8_t a, std::uint8_t b) const {
+  return (a > b ? a - b : b - a) <= differenceThreshold;
+}
+
+void MobilePaint::calculateResult() {
+  enableMouse = false;
+  int stars = 1;
+  // A picture that could not be set up, or whose mask has no paintable pixel, has nothing to
+  // rate: it gets one star instead of a division by zero.
+  if (usable_ && emptyPixelsCount > 0) {
+    const std::size_t bytes = std::min(coloredPixels.size(), pixels.size());
+    const std::int64_t matched = countMatches(coloredPixels.data(), pixels.data(), bytes / 4, differenceThreshold);
+    const double percent = static_cast<double>(matched) * 100.0 / static_cast<double>(emptyPixelsCount);
+    stars = percent >= 85 ? 3 : percent >= 60 ? 2 : 1;
+  }
+  if (instance) instance->ShowResult(stars);
+}
+
+void MobilePaint::onDestroy() {
+  std::vector<std::uint8_t>().swap(pixels);
+  std::vector<std::uint8_t>().swap(maskPixels);
+  coloredPixels = {};
+  std::vector<std::uint8_t>().swap(markedPixels);
+  maskTex.reset();
+  coloredTex.reset();
+  if (auto* r = gameObject().getComponent<MeshRenderer>(); r && r->material && r->material->mainTexture() == tex)
+    r->material->setMainTexture(nullptr);
+  tex.reset();
+  usable_ = false;
+  if (auto* res = engine().services().get<Resources>()) res->unloadUnusedAssets();
+}
+
+void MobilePaint::dumpState(nlohmann::json& out) const {
+  out["enableMouse"] = enableMouse;
+  out["paintColor"] = {paintColor.r, paintColor.g, paintColor.b, paintColor.a};
+  out["brushSize"] = brushSize;
+  out["doneLimit"] = doneLimit;
+  out["pointerOffset"] = pointerOffset;
+  out["texWidth"] = texWidth;
+  out["texHeight"] = texHeight;
+  out["emptyPixelsCount"] = emptyPixelsCount;
+  out["coloredPixelsCount"] = coloredPixelsCount;
+  out["canShowResult"] = canShowResult;
+  out["canDraw"] = canDraw;
+  out["textureNeedsUpdate"] = textureNeedsUpdate;
+  out["usable"] = usable_;
+}
+
+}  // namespace hb

@@ -1,0 +1,124 @@
+// The paintable picture surface: loads a picture's mask and reference colouring, shows a working
+// copy of the mask on a square quad, stamps a circular brush into it from touch or mouse input
+// (never over an outline), counts progress and rates the result against the reference.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "paint/ResultReceiver.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Physics.h"
+#include "platform/render/Texture.h"
+
+namespace hb {
+
+namespace platform {
+class EventSystem;
+}
+
+class MobilePaint : public platform::Component {
+ public:
+  using Color32 = platform::Color32;
+  using Vec2 = platform::Vec2;
+
+  MobilePaint() = default;
+
+  // ---- Settings and scene references ----
+  // Paint input is read every frame while this is set (the puzzle screen switches it).
+  bool enableMouse = true;
+  // Layers the touch ray may hit: the picture object's layer.
+  std::uint32_t paintLayerMask = platform::kAllLayers;
+  Color32 paintColor = {255, 0, 0, 255};
+  // Colour settings that nothing applies; kept so scenes can carry them.
+  Color32 clearColor = {255, 255, 255, 255};
+  Color32 highlightColor = {255, 255, 255, 255};
+  Color32 blinkColor = {255, 255, 255, 255};
+  Color32 unHighlightColor = {255, 255, 255, 255};
+  // Largest per-channel difference for a painted pixel to match the reference.
+  std::uint8_t differenceThreshold = 128;
+  // The surface texture the picture's material shows.
+  std::shared_ptr<platform::Texture> tex;
+  // The working image changed since the last upload.
+  bool textureNeedsUpdate = false;
+  // Percentage of the paintable pixels to paint before the result button appears.
+  float doneLimit = 95;
+  // World units between the finger and the paint point, so the finger does not hide it.
+  float pointerOffset = 100;
+  platform::GameObject* resultButton = nullptr;
+  // Marker at the paint point; a UI element whose world position is in screen pixels.
+  platform::Transform* pointer = nullptr;
+  // Receives the stars (the puzzle screen).
+  ResultReceiver* instance = nullptr;
+  // Shows the reference colouring to the player (the scene wires it to a raw image).
+  std::function<void(std::shared_ptr<platform::Texture>)> ColorImage;
+  // Brush radius in texture pixels.
+  int brushSize = 24;
+
+  // ---- Operations ----
+  void InitializeEverything();
+  void ReadMaskImage();
+  void MousePaint();
+  void DrawCircle(int x, int y);
+  void DrawLine(Vec2 start, Vec2 end);
+  bool CompareThreshold(std::uint8_t a, std::uint8_t b) const;
+  void calculateResult();
+
+  // False when the picture could not be set up (missing or mismatched images): the surface
+  // then shows nothing and reads no input.
+  bool usable() const { return usable_; }
+
+  void awake() override;
+  void update() override;
+  void onDestroy() override;
+  std::string_view typeName() const override { return "MobilePaint"; }
+  void dumpState(nlohmann::json& out) const override;
+
+ private:
+  friend struct MobilePaintAccess;  // tests and benchmarks look inside
+
+  void CreateFullScreenQuad();
+  void UpdateTexture();
+  // Casts the touch ray at a screen point into `hit`.
+  bool castAt(Vec2 screen);
+  void prepareBrushSpans();
+  void fail(std::string_view line);
+
+  // The mask as decoded from its asset; ReadMaskImage takes its pixels into maskPixels.
+  std::shared_ptr<platform::Image> maskTex;
+  std::shared_ptr<platform::Texture> coloredTex;
+  std::vector<std::uint8_t> pixels;
+  std::vector<std::uint8_t> maskPixels;
+  // The reference's bytes; they never change, so they are read in place from coloredTex.
+  std::span<const std::uint8_t> coloredPixels;
+  int texWidth = 0;
+  int texHeight = 0;
+  platform::Ref<platform::Camera> cam;
+  platform::RaycastHit hit;
+  bool wentOutside = false;
+  Vec2 pixelUV;
+  Vec2 pixelUVOld;
+  bool canShowResult = false;
+  bool canDraw = false;
+  int emptyPixelsCount = 0;
+  int coloredPixelsCount = 0;
+  std::vector<std::uint8_t> markedPixels;  // one flag a pixel: painted at least once
+  platform::EventSystem* eventSystem = nullptr;  // declared by the design; nothing uses it
+  bool clickable = false;
+  Vec2 clickPos;
+
+  bool usable_ = false;
+  // Half-widths of the brush disc, row by row from dy = -r, for `spanRadius_`.
+  std::vector<int> brushSpans_;
+  int spanRadius_ = -1;
+  // Rows [dirtyBegin_, dirtyEnd_) of `pixels` changed since the last upload.
+  int dirtyBegin_ = 0, dirtyEnd_ = 0;
+};
+
+}  // namespace hb

@@ -1,0 +1,125 @@
+#include "platform/backend/sdl/SdlBackend.h"
+
+#include <algorithm>
+
+#include "platform/render/FramePasses.h"
+
+namespace hb::platform {
+
+namespace {
+constexpr float kBaseDpi = 96.0f;  // what desktop systems report for an unscaled screen
+}
+
+std::unique_ptr<SdlBackend> SdlBackend::create(Engine& engine, const SdlBackendDesc& desc, std::string& error) {
+  std::unique_ptr<SdlBackend> b(new SdlBackend(engine));
+  const int w = std::max(1, desc.width), h = std::max(1, desc.height);
+  if (desc.headless) {
+    // The software renderer on a plain surface: no video subsystem, no display, no driver.
+    b->surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!b->surface_) {
+      error = std::string("cannot create the off-screen canvas: ") + SDL_GetError();
+      return nullptr;
+    }
+    b->sdlRenderer_ = SDL_CreateSoftwareRenderer(b->surface_);
+    if (!b->sdlRenderer_) {
+      error = std::string("cannot create the software renderer: ") + SDL_GetError();
+      return nullptr;
+    }
+    b->draw_ = std::make_unique<SdlRenderer>(b->sdlRenderer_, false);
+    b->canvasW_ = w;
+    b->canvasH_ = h;
+    b->input_.setSizes(w, h, w, h);
+    engine.screen() = {w, h, 160};
+    return b;
+  }
+
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");     // the mouse stays the mouse
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");  // the back button is the game's back key
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = std::string("cannot start SDL video (no display?): ") + SDL_GetError();
+    return nullptr;
+  }
+  b->videoStarted_ = true;
+  b->window_ = SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!b->window_) {
+    error = std::string("cannot open the window: ") + SDL_GetError();
+    return nullptr;
+  }
+  const Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (desc.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+  b->sdlRenderer_ = SDL_CreateRenderer(b->window_, -1, flags);
+  if (!b->sdlRenderer_) b->sdlRenderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  if (!b->sdlRenderer_) {
+    error = std::string("cannot create a renderer for the window: ") + SDL_GetError();
+    return nullptr;
+  }
+  b->draw_ = std::make_unique<SdlRenderer>(b->sdlRenderer_, true);
+  b->updateSizes();
+  return b;
+}
+
+SdlBackend::~SdlBackend() {
+  draw_.reset();  // its textures belong to the renderer
+  if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlBackend::updateSizes() {
+  if (!window_) return;
+  int ww = 0, wh = 0, cw = 0, ch = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  if (SDL_GetRendererOutputSize(sdlRenderer_, &cw, &ch) != 0 || cw <= 0 || ch <= 0) {
+    cw = ww;
+    ch = wh;
+  }
+  canvasW_ = std::max(1, cw);
+  canvasH_ = std::max(1, ch);
+  input_.setSizes(ww, wh, canvasW_, canvasH_);
+  float ddpi = 0;
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+  if (SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) != 0 || ddpi <= 0) ddpi = kBaseDpi;
+  // On a high-DPI screen the canvas has more pixels per point; the dpi follows the pixels.
+  const float scale = ww > 0 ? static_cast<float>(canvasW_) / static_cast<float>(ww) : 1.0f;
+  engine_.screen() = {canvasW_, canvasH_, std::max(ddpi, kBaseDpi * scale)};
+}
+
+void SdlBackend::handleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      closed_ = true;
+      engine_.quit();
+      return;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
+        updateSizes();
+      return;
+    case SDL_RENDER_TARGETS_RESET:
+      // The GPU dropped the targets' content; the next frame redraws every pass anyway.
+      return;
+    case SDL_RENDER_DEVICE_RESET:
+      draw_->forgetTextures();  // every GPU texture is gone; they are sent again when drawn
+      return;
+    default:
+      input_.handle(event);
+  }
+}
+
+bool SdlBackend::pollEvents() {
+  if (window_) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handleEvent(e);
+  }
+  input_.tick();
+  return !closed_;
+}
+
+void SdlBackend::renderFrame(Engine& engine) {
+  std::vector<RenderPass> passes = collectFramePasses(engine);
+  draw_->execute(passes, canvasW_, canvasH_, static_cast<std::uint64_t>(engine.time().frameCount));
+  draw_->present();
+}
+
+}  // namespace hb::platform

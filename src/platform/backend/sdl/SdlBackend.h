@@ -1,0 +1,66 @@
+// The SDL2 backend: a resizable, high-DPI aware window with an accelerated SDL_Renderer, or (in
+// headless mode) the software renderer on an off-screen surface, which needs no display and
+// gives the same pixels on every run. It draws the engine's frames (FrameRenderer), translates
+// window events into engine input and keeps the engine's screen size in step with the canvas.
+// All of its state lives in this one object; SDL itself is started and stopped with it.
+#pragma once
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/backend/sdl/SdlInput.h"
+#include "platform/backend/sdl/SdlRenderer.h"
+#include "platform/core/Engine.h"
+
+namespace hb::platform {
+
+struct SdlBackendDesc {
+  bool headless = false;
+  int width = 540;   // window points (canvas pixels in headless mode)
+  int height = 960;
+  std::string title = "Huebrush";
+  bool vsync = true;
+};
+
+class SdlBackend final : public FrameRenderer {
+ public:
+  // Null with `error` set when SDL, the window or the renderer cannot start.
+  static std::unique_ptr<SdlBackend> create(Engine& engine, const SdlBackendDesc& desc, std::string& error);
+  ~SdlBackend() override;
+  SdlBackend(const SdlBackend&) = delete;
+  SdlBackend& operator=(const SdlBackend&) = delete;
+
+  // FrameRenderer: collects the frame's passes, draws and presents them.
+  void renderFrame(Engine& engine) override;
+
+  // Feeds pending window events to the engine input, then advances the synthetic gestures.
+  // False once the window was closed. Headless: nothing to poll, always true.
+  bool pollEvents();
+  // Handles one event (what pollEvents does with each): for tests that inject events.
+  void handleEvent(const SDL_Event& event);
+
+  bool headless() const { return window_ == nullptr; }
+  SDL_Window* window() const { return window_; }
+  SdlRenderer& renderer() { return *draw_; }
+  SdlInputTranslator& input() { return input_; }
+  // The canvas in pixels (the window's drawable size).
+  int canvasWidth() const { return canvasW_; }
+  int canvasHeight() const { return canvasH_; }
+
+ private:
+  SdlBackend(Engine& engine) : engine_(engine), input_(engine.input()) {}
+  void updateSizes();
+
+  Engine& engine_;
+  SDL_Window* window_ = nullptr;
+  SDL_Surface* surface_ = nullptr;  // headless target
+  SDL_Renderer* sdlRenderer_ = nullptr;
+  std::unique_ptr<SdlRenderer> draw_;
+  SdlInputTranslator input_;
+  int canvasW_ = 0, canvasH_ = 0;
+  bool videoStarted_ = false;
+  bool closed_ = false;
+};
+
+}  // namespace hb::platform

@@ -1,0 +1,176 @@
+#include "platform/backend/sdl/SdlInput.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace hb::platform {
+
+void SdlInputTranslator::setSizes(int windowW, int windowH, int canvasW, int canvasH) {
+  windowW_ = std::max(1, windowW);
+  windowH_ = std::max(1, windowH);
+  canvasW_ = std::max(1, canvasW);
+  canvasH_ = std::max(1, canvasH);
+}
+
+Vec2 SdlInputTranslator::windowToEngine(float x, float y) const {
+  const float sx = static_cast<float>(canvasW_) / static_cast<float>(windowW_);
+  const float sy = static_cast<float>(canvasH_) / static_cast<float>(windowH_);
+  return {x * sx, static_cast<float>(canvasH_) - y * sy};
+}
+
+Vec2 SdlInputTranslator::normalizedToEngine(float x, float y) const {
+  return {x * static_cast<float>(canvasW_), static_cast<float>(canvasH_) * (1.0f - y)};
+}
+
+int SdlInputTranslator::fingerIdFor(SDL_TouchID touch, SDL_FingerID finger, bool create) {
+  auto key = std::pair{touch, finger};
+  if (auto it = fingers_.find(key); it != fingers_.end()) return it->second;
+  if (!create) return -1;
+  // The smallest id not in use, as phones number fingers.
+  auto inUse = [&](int candidate) {
+    for (auto& [k, v] : fingers_)
+      if (v == candidate) return true;
+    return false;
+  };
+  int id = 0;
+  while (inUse(id)) ++id;
+  fingers_[key] = id;
+  return id;
+}
+
+void SdlInputTranslator::releaseFinger(SDL_TouchID touch, SDL_FingerID finger) { fingers_.erase({touch, finger}); }
+
+float SdlInputTranslator::panHalfSpread() const { return 0.05f * static_cast<float>(std::min(canvasW_, canvasH_)); }
+
+void SdlInputTranslator::pinchFingers(Vec2& a, Vec2& b) const {
+  a = pinch_.centre - Vec2{pinch_.spread * 0.5f, 0};
+  b = pinch_.centre + Vec2{pinch_.spread * 0.5f, 0};
+}
+
+void SdlInputTranslator::wheel(float notches, Vec2 cursor) {
+  if (notches == 0 || pan_.active) return;
+  if (!pinch_.active) {
+    pinch_ = {};
+    pinch_.active = true;
+    pinch_.justStarted = true;
+    pinch_.centre = cursor;
+    pinch_.spread = pinch_.target = 0.2f * static_cast<float>(std::min(canvasW_, canvasH_));
+    Vec2 a, b;
+    pinchFingers(a, b);
+    input_.touchDown(kPinchFingerA, a);
+    input_.touchDown(kPinchFingerB, b);
+  }
+  // Further notches while the fingers are down keep the same gesture going.
+  const float minSpread = 8.0f, maxSpread = 4.0f * static_cast<float>(std::max(canvasW_, canvasH_));
+  pinch_.target = std::clamp(pinch_.target * std::pow(kWheelZoomStep, notches), minSpread, maxSpread);
+  pinch_.framesToTarget = kPinchMoveFrames;
+  pinch_.idleFrames = 0;
+}
+
+void SdlInputTranslator::endPinch() {
+  if (!pinch_.active) return;
+  Vec2 a, b;
+  pinchFingers(a, b);
+  input_.touchUp(kPinchFingerA, a);
+  input_.touchUp(kPinchFingerB, b);
+  pinch_ = {};
+}
+
+void SdlInputTranslator::tick() {
+  if (!pinch_.active) return;
+  if (pinch_.justStarted) {  // the fingers' first frame shows them landing, not moving
+    pinch_.justStarted = false;
+    return;
+  }
+  if (pinch_.framesToTarget > 0) {
+    pinch_.spread += (pinch_.target - pinch_.spread) / static_cast<float>(pinch_.framesToTarget);
+    --pinch_.framesToTarget;
+    Vec2 a, b;
+    pinchFingers(a, b);
+    input_.touchMove(kPinchFingerA, a);
+    input_.touchMove(kPinchFingerB, b);
+    return;
+  }
+  if (++pinch_.idleFrames >= kPinchHoldFrames) endPinch();
+}
+
+bool SdlInputTranslator::handle(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_MOUSEMOTION: {
+      if (e.motion.which == SDL_TOUCH_MOUSEID) return false;  // fingers arrive as touches
+      Vec2 p = windowToEngine(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+      input_.mouseMove(p);
+      if (pan_.active) {
+        pan_.cursor = p;
+        const float h = panHalfSpread();
+        input_.touchMove(kPanFingerA, p - Vec2{h, 0});
+        input_.touchMove(kPanFingerB, p + Vec2{h, 0});
+      }
+      return true;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (e.button.which == SDL_TOUCH_MOUSEID) return false;
+      const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      Vec2 p = windowToEngine(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+      int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+      if (button < 0) return false;
+      if (down) input_.mouseDown(button, p);
+      else input_.mouseUp(button, p);
+      if (button == 1) {
+        const float h = panHalfSpread();
+        if (down && !pan_.active) {
+          endPinch();
+          pan_.active = true;
+          pan_.cursor = p;
+          input_.touchDown(kPanFingerA, p - Vec2{h, 0});
+          input_.touchDown(kPanFingerB, p + Vec2{h, 0});
+        } else if (!down && pan_.active) {
+          pan_.active = false;
+          input_.touchUp(kPanFingerA, p - Vec2{h, 0});
+          input_.touchUp(kPanFingerB, p + Vec2{h, 0});
+        }
+      }
+      return true;
+    }
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) return false;
+      float notches = e.wheel.preciseY;
+      if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+      wheel(notches, windowToEngine(static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY)));
+      return true;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return false;  // the mouse is already the mouse
+      Vec2 p = normalizedToEngine(e.tfinger.x, e.tfinger.y);
+      int id = fingerIdFor(e.tfinger.touchId, e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+      if (id < 0) return false;  // a finger that went down before we looked
+      if (e.type == SDL_FINGERDOWN) {
+        input_.touchDown(id, p);
+      } else if (e.type == SDL_FINGERMOTION) {
+        input_.touchMove(id, p);
+      } else {
+        input_.touchUp(id, p);
+        releaseFinger(e.tfinger.touchId, e.tfinger.fingerId);
+      }
+      return true;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      const SDL_Scancode sc = e.key.keysym.scancode;
+      if (sc != SDL_SCANCODE_ESCAPE && sc != SDL_SCANCODE_AC_BACK) return false;
+      if (e.type == SDL_KEYDOWN) {
+        if (!e.key.repeat) input_.keyDown(Key::Back);
+      } else {
+        input_.keyUp(Key::Back);
+      }
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace hb::platform

@@ -1,0 +1,112 @@
+#include "platform/render/Texture.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cstring>
+
+#include "platform/storage/Png.h"
+
+namespace hb::platform {
+
+Texture::Texture(int width, int height)
+    : width_(std::max(0, width)), height_(std::max(0, height)),
+      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0),
+      dirty_{0, height_} {}
+
+Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba)
+    : width_(std::max(0, width)), height_(std::max(0, height)), pixels_(std::move(rgba)), dirty_{0, height_} {
+  const std::size_t bytes = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4;
+  assert(pixels_.size() == bytes && "Texture: initial content must be width*height*4 bytes");
+  if (pixels_.size() != bytes) pixels_.assign(bytes, 0);
+}
+
+std::shared_ptr<Texture> Texture::fromImage(const Image& image) {
+  const std::size_t row = static_cast<std::size_t>(std::max(0, image.width)) * 4;
+  const std::size_t rows = static_cast<std::size_t>(std::max(0, image.height));
+  if (image.rgba.size() < row * rows) return std::make_shared<Texture>(image.width, image.height);
+  // Appended row by row, bottom row first, so the buffer is written once (no zero fill first).
+  std::vector<std::uint8_t> flipped;
+  flipped.reserve(row * rows);
+  for (std::size_t y = rows; y-- > 0;) {
+    const std::uint8_t* src = image.rgba.data() + y * row;
+    flipped.insert(flipped.end(), src, src + row);
+  }
+  return std::make_shared<Texture>(image.width, image.height, std::move(flipped));
+}
+
+void Texture::loadRawTextureData(std::span<const std::uint8_t> rgba) {
+  assert(rgba.size() == pixels_.size() && "loadRawTextureData: buffer size must be width*height*4");
+  if (rgba.size() != pixels_.size()) return;
+  std::memcpy(pixels_.data(), rgba.data(), rgba.size());
+  dirty_ = {0, height_};
+}
+
+void Texture::loadRawRows(std::span<const std::uint8_t> fullBuffer, int rowBegin, int rowEnd) {
+  assert(fullBuffer.size() == pixels_.size() && "loadRawRows: pass the whole buffer");
+  rowBegin = std::clamp(rowBegin, 0, height_);
+  rowEnd = std::clamp(rowEnd, rowBegin, height_);
+  if (fullBuffer.size() != pixels_.size() || rowBegin == rowEnd) return;
+  const std::size_t row = static_cast<std::size_t>(width_) * 4;
+  std::memcpy(pixels_.data() + row * static_cast<std::size_t>(rowBegin),
+              fullBuffer.data() + row * static_cast<std::size_t>(rowBegin), row * static_cast<std::size_t>(rowEnd - rowBegin));
+  if (dirty_.begin == dirty_.end) {
+    dirty_ = {rowBegin, rowEnd};
+  } else {
+    dirty_ = {std::min(dirty_.begin, rowBegin), std::max(dirty_.end, rowEnd)};
+  }
+}
+
+Texture::DirtyRows Texture::takeDirtyRows() {
+  DirtyRows d = dirty_;
+  dirty_ = {};
+  return d;
+}
+
+Color Texture::getPixel(int x, int y) const {
+  if (width_ == 0 || height_ == 0) return {};
+  x = std::clamp(x, 0, width_ - 1);
+  y = std::clamp(y, 0, height_ - 1);
+  const std::uint8_t* p = pixels_.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
+  return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+Color Texture::getPixelBilinear(float u, float v) const {
+  if (width_ == 0 || height_ == 0) return {};
+  float fx = u * static_cast<float>(width_) - 0.5f, fy = v * static_cast<float>(height_) - 0.5f;
+  int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
+  float tx = fx - static_cast<float>(x0), ty = fy - static_cast<float>(y0);
+  Color a = getPixel(x0, y0), b = getPixel(x0 + 1, y0), c = getPixel(x0, y0 + 1), d = getPixel(x0 + 1, y0 + 1);
+  auto mix = [&](float p, float q, float r, float s) {
+    return (p * (1 - tx) + q * tx) * (1 - ty) + (r * (1 - tx) + s * tx) * ty;
+  };
+  return {mix(a.r, b.r, c.r, d.r), mix(a.g, b.g, c.g, d.g), mix(a.b, b.b, c.b, d.b), mix(a.a, b.a, c.a, d.a)};
+}
+
+void Texture::setPixel(int x, int y, Color c) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  Color32 b = Color32::fromColor(c);
+  std::uint8_t* p = pixels_.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
+  p[0] = b.r; p[1] = b.g; p[2] = b.b; p[3] = b.a;
+  if (dirty_.begin == dirty_.end) dirty_ = {y, y + 1};
+  else dirty_ = {std::min(dirty_.begin, y), std::max(dirty_.end, y + 1)};
+}
+
+Image Texture::toImage() const {
+  Image image;
+  image.width = width_;
+  image.height = height_;
+  image.rgba.resize(pixels_.size());
+  const std::size_t row = static_cast<std::size_t>(width_) * 4;
+  for (int y = 0; y < height_; ++y)
+    std::memcpy(image.rgba.data() + static_cast<std::size_t>(height_ - 1 - y) * row,
+                pixels_.data() + static_cast<std::size_t>(y) * row, row);
+  return image;
+}
+
+Outcome<std::vector<std::uint8_t>> Texture::encodeToPng() const {
+  if (width_ <= 0 || height_ <= 0) return Failure{"cannot encode an empty texture as PNG"};
+  return Png::encode(toImage());
+}
+
+}  // namespace hb::platform

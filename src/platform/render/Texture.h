@@ -1,0 +1,77 @@
+// A CPU-side RGBA8 image that the renderer mirrors on the GPU. Rows are stored bottom row first
+// (the raw layout the paint surface uploads in one call); pixel (x, y) has y = 0 at the bottom.
+// Every upload bumps a version and widens a dirty row range, so the backend re-sends only the
+// rows that changed since it last looked.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/storage/Outcome.h"
+#include "platform/storage/Png.h"  // Image: rows top first, as in files
+
+namespace hb::platform {
+
+enum class FilterMode { Point, Bilinear };
+enum class WrapMode { Clamp, Repeat };
+
+class Texture {
+ public:
+  Texture(int width, int height);
+  // With initial content (width × height × 4 bytes, bottom row first), taken without a copy;
+  // a buffer of another size leaves the texture black.
+  Texture(int width, int height, std::vector<std::uint8_t> rgba);
+  virtual ~Texture() = default;
+  // From a decoded file image (top row first), flipped into the bottom-up layout.
+  static std::shared_ptr<Texture> fromImage(const Image& image);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  std::string name;
+  FilterMode filterMode = FilterMode::Bilinear;
+  WrapMode wrapMode = WrapMode::Clamp;
+
+  // Raw bytes, bottom row first, 4 bytes a pixel.
+  std::span<const std::uint8_t> data() const { return pixels_; }
+  // Replaces every pixel (size must be width × height × 4) and marks all rows changed.
+  void loadRawTextureData(std::span<const std::uint8_t> rgba);
+  // Replaces rows [rowBegin, rowEnd) from a full-size buffer; marks only those rows changed.
+  void loadRawRows(std::span<const std::uint8_t> fullBuffer, int rowBegin, int rowEnd);
+  // Makes the changes visible to the renderer (mipmaps are never built).
+  void apply() { ++version_; }
+
+  Color getPixel(int x, int y) const;  // 0..1 floats; coordinates clamped to the image
+  Color getPixelBilinear(float u, float v) const;  // u, v in 0..1
+  void setPixel(int x, int y, Color c);
+
+  // The pixels as a file image (rows top first), and that image encoded as PNG.
+  Image toImage() const;
+  Outcome<std::vector<std::uint8_t>> encodeToPng() const;
+
+  // For the backend: the content version and the rows changed since the backend last synced.
+  std::uint64_t version() const { return version_; }
+  struct DirtyRows {
+    int begin = 0, end = 0;  // empty when begin == end
+  };
+  DirtyRows takeDirtyRows();
+
+ protected:
+  int width_, height_;
+  std::vector<std::uint8_t> pixels_;
+  std::uint64_t version_ = 1;
+  DirtyRows dirty_;
+};
+
+// A texture that a camera draws into. The backend keeps the GPU-side target; `readBack`
+// copies its content into the CPU pixels (for saving, sharing and tests).
+class RenderTarget : public Texture {
+ public:
+  RenderTarget(int width, int height) : Texture(width, height) {}
+  // Set by the backend after it rendered into the target; compare with version().
+  std::uint64_t renderedFrame = 0;
+};
+
+}  // namespace hb::platform

@@ -1,0 +1,254 @@
+// The painting screen's controller. It sits on the picture object beside the paint surface and
+// owns everything on the screen that is not painting itself: colour buttons and the picker
+// panel, the countdown and the result, saving and sharing the finished picture, hints and
+// rewarded videos, the tutorial, and the animated reset of the view. Each feature lives in its
+// own source file (RegionsManager*.cpp); this header is the one list of the controller's state.
+#pragma once
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "paint/ResultReceiver.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Routine.h"
+
+namespace hb::platform {
+class Button;
+class Camera;
+class ColorPicker;
+class GameObject;
+class RectTransform;
+class RenderTarget;
+class Slider;
+class Text;
+class Texture;
+class Transform;
+class UiImage;
+}  // namespace hb::platform
+
+namespace hb {
+
+class MobilePaint;
+
+// Colour and progress of one region of a picture. Carried by the picture data, used by no
+// behaviour of this screen.
+struct Region {
+  platform::Color32 regionColor;
+  int coloredRegions = 0;
+  int totalRegions = 0;
+};
+
+class RegionsInfo : public platform::Component {
+ public:
+  std::vector<Region> regions;
+  std::string_view typeName() const override { return "RegionsInfo"; }
+};
+
+class RegionsManager : public platform::Component, public ResultReceiver {
+ public:
+  using GameObject = platform::GameObject;
+  using Vec3 = platform::Vec3;
+
+  // Seconds of rewarded bonus time, the speeds of the view reset, and the loading bar's time.
+  static constexpr int kBonusSeconds = 15;
+  static constexpr float kResetMoveSpeed = 750.0f;
+  static constexpr float kResetZoomSpeed = 750.0f;
+  static constexpr float kLoadingBarSeconds = 1.5f;
+  static constexpr float kToastSeconds = 1.5f;
+  // The side of the picture file the menu shows as a thumbnail.
+  static constexpr int kPictureFileSide = 256;
+  static constexpr int kViewRenderSide = 1024;
+
+  // ---- Scene references and state, in the order of the game's design ----
+  GameObject* loadedRegion = nullptr;  // carried, not used
+  RegionsInfo* regionsInfo = nullptr;  // carried, not used
+
+ private:
+  int texWidth = 0;  // side of combinedTexture
+
+ public:
+  int currentTutorial = 0;
+  int clickedUserHint = 0;
+  MobilePaint* mPaintInstance = nullptr;
+  Vec3 camDefaultPos;
+  Vec3 colorSelectionPosition;
+  float camDefaultSize = 0;
+  // The finished painting at the surface's size over white: what share and gallery hand on.
+  std::shared_ptr<platform::Texture> combinedTexture;
+  bool isComplete = false;   // carried, not used
+  bool waitForOther = false;
+  bool anyColored = false;   // carried, not used
+  std::shared_ptr<platform::RenderTarget> viewRender;
+  float fontRatio = 0;       // carried, not used
+  platform::Camera* render = nullptr;
+  std::string numberFont;    // carried, not used
+  platform::UiImage* loading = nullptr;
+  platform::Button* videoBtn = nullptr;  // carried, not used
+  platform::UiImage* brush = nullptr;
+  std::array<std::string, 2> brushes;    // sprite names: flag off, flag on
+  platform::ColorPicker* picker = nullptr;
+  platform::RectTransform* regionButtonsContent = nullptr;
+  platform::RectTransform* screenCentre = nullptr;
+  platform::RectTransform* bannerSpace = nullptr;
+  platform::RectTransform* resetCam = nullptr;  // carried, not used
+  GameObject* colorButtonTemplate = nullptr;    // carried, not used
+  GameObject* colorSelectionPanel = nullptr;
+  GameObject* customButton = nullptr;
+  GameObject* OriginalButton = nullptr;
+  GameObject* colorSelectionText = nullptr;
+  GameObject* completePanel = nullptr;
+  GameObject* loadingPanel = nullptr;
+  GameObject* tutorialPanel = nullptr;
+  GameObject* watchVideo = nullptr;
+  GameObject* toast = nullptr;
+  GameObject* overlay = nullptr;
+  GameObject* adBase = nullptr;
+  std::vector<platform::Text*> userHints;  // by hint kind
+  platform::Text* overallProgress = nullptr;  // carried, not used
+  int buttonWidth = 0;                        // carried, not used
+  int spacing = 0;                            // carried, not used
+  platform::UiImage* ColorIndicator = nullptr;
+
+ private:
+  GameObject* selectedColorButton = nullptr;
+
+ public:
+  std::vector<platform::UiImage*> ColorModeIcons;  // carried, not used
+
+ private:
+  bool IsGlitterMode = false;  // carried, not used
+
+ public:
+  std::shared_ptr<platform::Texture> GameIcon;
+  platform::Text* TimeText = nullptr;
+  platform::Slider* TimerSlider = nullptr;
+
+ private:
+  int TimeNow = 60;
+
+ public:
+  GameObject* TimeBonus = nullptr;
+  GameObject* PuzzleCompletionPanel = nullptr;
+  std::vector<GameObject*> Stars;
+  std::array<std::string, 2> Messages;  // sprite names: 0 two or three stars, 1 one star
+  platform::UiImage* PuzzleMessage = nullptr;
+  platform::Transform* CenterOfScreen = nullptr;
+  platform::Transform* OutOfScreen = nullptr;
+  GameObject* NextPuzzleButton = nullptr;
+  GameObject* DoneeButton = nullptr;
+  GameObject* GetBonusTime = nullptr;
+
+ private:
+  int getStars = 1;
+
+ public:
+  bool SelfDone = false;
+
+  // The tutorial's paging button, for presses that arrive without a selected control (a
+  // script's direct click); a player's tap always selects it first.
+  GameObject* tutorialButton = nullptr;
+
+  // ---- Screen start and main loop ----
+  void awake() override;
+  void start() override;
+  void update() override;
+  void onDestroy() override;
+  std::string_view typeName() const override { return "RegionsManager"; }
+  void dumpState(nlohmann::json& out) const override;
+
+  void loadMainScene();
+  void onBackClick();
+
+  // ---- Colour buttons and palette ----
+  void SetColor();
+  void ShowColorPallete();
+  void HideColorPallete();
+  void palletColorChanged(platform::ColorPicker* picker);
+  void ResetAllColorButtons();
+  void selectBrushMode();
+
+  // ---- Timer, bonus time and stars ----
+  void DonePaint();
+  void ShowResult(int stars) override;
+  void ShowGetBonusTimePanel();
+  void GetTimeBonus();
+  void hideGetBonusTimePanel();
+
+  // ---- Completion, saving and the next picture ----
+  void Done();
+  void BackToColoring();
+  void onShareDownloadClick(int mode);
+  void ShareGame();
+  void RestartPuzzle();
+  void NextPuzzle();
+  void onRateClick();
+  void onLikeClick();
+
+  // ---- Hints, rewarded videos and tutorial ----
+  // A hint button: remembers which counter the next video refills and offers the video.
+  void onHintClick(int hintType);
+  void onWatchVideo();
+  void onNotNow();
+  void showTutorial();
+  void onShowNextTutorialClick();
+
+  // ---- View reset ----
+  void resetCamera();
+
+  // Read-outs for dumps, tests and the benchmark.
+  int timeNow() const { return TimeNow; }
+  int stars() const { return getStars; }
+  GameObject* selectedButton() const { return selectedColorButton; }
+  const std::vector<std::string>& toastsShown() const { return toastsShown_; }
+  // Whether the colour-selection panel stands open (at the overlay, within 0.01 in x and y).
+  bool colorSelectionOpen() const;
+
+ private:
+  // Screen start and main loop.
+  void getReadyForLoadScene();
+  void panelAction(bool status);
+  void showToast(std::string msg);
+  platform::Routine showToastRoutine(std::string msg);
+  platform::Routine hideToast(float delay);
+  platform::Routine loadScene();
+  void playSound(int index);
+  void designEvent(std::string_view name);
+
+  // Colour buttons and palette.
+  platform::Routine showColorSelectionUI(Vec3 destination);
+  platform::Routine showColorSelectionUIOthers(float scale, float delay);
+
+  // Timer, bonus time and stars.
+  void StartTimer();
+  void TimeCount();
+  void rewardTime(bool isCompleted);
+  void AnimateStars();
+  platform::Routine ShowStars(int currentStar, int TotalStars);
+
+  // Completion, saving and the next picture.
+  platform::Routine combineTextures(int Mode);
+  void writePictureFile();
+  void refreshCombinedTexture();
+  void OnScreenshotSaved(const std::string& status);
+  platform::Routine ShowCompletionImage();
+  platform::Routine HideCompletionImage();
+  platform::Routine ReloadScene();
+
+  // Hints and tutorial.
+  void showWatchVideo();
+  void videoCallback(bool isCompleted);
+  void hideTutorial();
+
+  // View reset.
+  void moveCamera(Vec3 targetPosition, float targetZoom);
+  platform::Routine MoveOverSpeed(platform::Transform* objectToMove, Vec3 end, float speed);
+  platform::Routine MoveOverSize(Vec3 target, Vec3 end, float speed);
+
+  std::vector<std::string> toastsShown_;
+  std::string lastPictureFile_;  // the picture file written last (for dumps)
+};
+
+}  // namespace hb

@@ -1,0 +1,235 @@
+// What follows a rating: the picture file the menu shows as the thumbnail, the full-size view
+// of the finished picture, sharing and saving it to the gallery, sharing the game, rating and
+// the social page, and leaving the screen for the same picture again or for the next one.
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "paint/MobilePaint.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Mesh.h"
+#include "platform/services/AppInfo.h"
+#include "platform/services/Clock.h"
+#include "platform/services/Gallery.h"
+#include "platform/services/UrlOpener.h"
+#include "platform/storage/FileIo.h"
+#include "platform/ui/Builders.h"
+#include "puzzle/RegionsManager.h"
+#include "share/Share.h"
+#include "state/GameConfig.h"
+
+namespace hb {
+
+using namespace hb::platform;
+
+namespace {
+
+constexpr float kViewResetHead = 0.25f;  // the view reset runs this long before the image is taken
+constexpr float kCompletionStep = 0.5f;
+constexpr float kCompletionGrow = 1.0f;
+
+// A full-surface blit with bilinear filtering, as a GPU copy into a smaller target samples:
+// every target pixel reads the source at its own centre.
+std::vector<std::uint8_t> scaleBilinear(std::span<const std::uint8_t> src, int sw, int sh, int dw, int dh) {
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(dw) * static_cast<std::size_t>(dh) * 4);
+  auto at = [&](int x, int y, int c) {
+    return static_cast<float>(src[(static_cast<std::size_t>(y) * static_cast<std::size_t>(sw) + static_cast<std::size_t>(x)) * 4 +
+                                  static_cast<std::size_t>(c)]);
+  };
+  for (int j = 0; j < dh; ++j) {
+    const float v = std::clamp((static_cast<float>(j) + 0.5f) * static_cast<float>(sh) / static_cast<float>(dh) - 0.5f, 0.0f,
+                               static_cast<float>(sh - 1));
+    const int y0 = static_cast<int>(v);
+    const int y1 = std::min(y0 + 1, sh - 1);
+    const float fy = v - static_cast<float>(y0);
+    for (int i = 0; i < dw; ++i) {
+      const float u = std::clamp((static_cast<float>(i) + 0.5f) * static_cast<float>(sw) / static_cast<float>(dw) - 0.5f, 0.0f,
+                                 static_cast<float>(sw - 1));
+      const int x0 = static_cast<int>(u);
+      const int x1 = std::min(x0 + 1, sw - 1);
+      const float fx = u - static_cast<float>(x0);
+      std::uint8_t* px = &out[(static_cast<std::size_t>(j) * static_cast<std::size_t>(dw) + static_cast<std::size_t>(i)) * 4];
+      for (int c = 0; c < 4; ++c) {
+        const float top = at(x0, y0, c) + (at(x1, y0, c) - at(x0, y0, c)) * fx;
+        const float bottom = at(x0, y1, c) + (at(x1, y1, c) - at(x0, y1, c)) * fx;
+        px[c] = static_cast<std::uint8_t>(std::clamp(top + (bottom - top) * fy + 0.5f, 0.0f, 255.0f));
+      }
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+Routine RegionsManager::combineTextures(int Mode) {
+  moveCamera(camDefaultPos, camDefaultSize);
+  co_await seconds(kViewResetHead);
+  if (Mode == 0) {
+    writePictureFile();
+  } else if (Mode == 1) {
+    refreshCombinedTexture();
+    if (auto* share = gameObject().getComponent<Share>()) share->ShareScreenshotWithText(combinedTexture);
+    else engine().log().warning("RegionsManager: the picture object has no Share component; nothing shared");
+  } else {
+    refreshCombinedTexture();
+    Gallery* gallery = engine().services().get<Gallery>();
+    if (!gallery) {
+      engine().log().warning("RegionsManager: no gallery service; the picture was not saved");
+      co_return;
+    }
+    const AppInfo* app = engine().services().get<AppInfo>();
+    const AppInfo fallback;
+    const Clock* clock = engine().services().get<Clock>();
+    const SystemClock systemClock;
+    const std::string fileName = formatLocalTime((clock ? clock : &systemClock)->now(), "yyyy-MM-dd_HH-mm-ss") + ".png";
+    const GalleryPermission result =
+        gallery->saveImageToGallery(combinedTexture->toImage(), (app ? app : &fallback)->productName, fileName,
+                                    [self = Ref<Component>(this), this](const std::string& status) {
+                                      if (self) OnScreenshotSaved(status);
+                                    });
+    engine().log().info("Permission result: " + std::string(permissionName(result)));
+  }
+}
+
+void RegionsManager::writePictureFile() {
+  auto* renderer = gameObject().getComponent<MeshRenderer>();
+  std::shared_ptr<Texture> source = renderer && renderer->material ? renderer->material->mainTexture() : nullptr;
+  if (!source || source->width() <= 0 || source->height() <= 0) {
+    engine().log().warning("RegionsManager: the picture has no surface texture; no picture file written");
+    return;
+  }
+  const std::filesystem::path folder = GameConfig::getTargetTexturePath();
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) {
+    engine().log().warning("RegionsManager: cannot create " + folder.string() + ": " + ec.message());
+    return;
+  }
+  auto picture = std::make_shared<Texture>(kPictureFileSide, kPictureFileSide);
+  picture->name = GameConfig::folderName + "/" + std::to_string(GameConfig::regionNumber);
+  picture->loadRawTextureData(
+      scaleBilinear(source->data(), source->width(), source->height(), kPictureFileSide, kPictureFileSide));
+  picture->apply();
+
+  auto png = picture->encodeToPng();
+  const std::filesystem::path file = folder / (std::to_string(GameConfig::regionNumber) + ".png");
+  if (!png.ok()) {
+    engine().log().warning("RegionsManager: cannot encode the picture file: " + png.error());
+  } else if (auto written = writeFileAtomically(file, png.value()); !written.ok()) {
+    engine().log().warning("RegionsManager: cannot write " + file.string() + ": " + written.error());
+  } else {
+    lastPictureFile_ = file.string();
+  }
+  const int index = GameConfig::regionNumber - 1;
+  if (index >= 0 && index < static_cast<int>(GameConfig::regionIcons.size())) GameConfig::regionIcons[static_cast<std::size_t>(index)] = picture;
+}
+
+void RegionsManager::refreshCombinedTexture() {
+  std::shared_ptr<Texture> source = mPaintInstance ? mPaintInstance->tex : nullptr;
+  if (!source || source->width() <= 0 || source->height() <= 0) {
+    // No surface (a picture that could not be opened): plain white, never an empty image.
+    std::vector<std::uint8_t> white(static_cast<std::size_t>(combinedTexture->width()) *
+                                        static_cast<std::size_t>(combinedTexture->height()) * 4,
+                                    255);
+    combinedTexture->loadRawTextureData(white);
+    combinedTexture->apply();
+    return;
+  }
+  if (combinedTexture->width() != source->width() || combinedTexture->height() != source->height()) {
+    combinedTexture = std::make_shared<Texture>(source->width(), source->height());
+    combinedTexture->name = "combinedTexture";
+    texWidth = source->width();
+  }
+  // Over white, so that the unpainted paper (transparent in the mask) shows as paper in any
+  // viewer instead of as a checkerboard or black.
+  std::span<const std::uint8_t> in = source->data();
+  std::vector<std::uint8_t> out(in.size());
+  for (std::size_t i = 0; i + 3 < in.size(); i += 4) {
+    const unsigned a = in[i + 3];
+    for (std::size_t c = 0; c < 3; ++c) out[i + c] = static_cast<std::uint8_t>((in[i + c] * a + 255u * (255u - a) + 127u) / 255u);
+    out[i + 3] = 255;
+  }
+  combinedTexture->loadRawTextureData(out);
+  combinedTexture->apply();
+}
+
+void RegionsManager::OnScreenshotSaved(const std::string&) { showToast("Image   saved   in   Phone   Gallery"); }
+
+void RegionsManager::onShareDownloadClick(int mode) {
+  playSound(0);
+  startRoutine(combineTextures(mode != 0 ? 2 : 1));
+}
+
+void RegionsManager::ShareGame() {
+  if (auto* share = gameObject().getComponent<Share>()) share->ShareScreenshotWithText(GameIcon);
+  playSound(0);
+}
+
+void RegionsManager::Done() { startRoutine(ShowCompletionImage()); }
+
+void RegionsManager::BackToColoring() { startRoutine(HideCompletionImage()); }
+
+Routine RegionsManager::ShowCompletionImage() {
+  co_await seconds(kCompletionStep);
+  if (!completePanel) co_return;
+  if (render) render->enabled = true;
+  completePanel->setActive(true);
+  co_await seconds(kCompletionStep);
+  if (GameObject* view = completePanel->child(0)) {
+    if (auto* raw = view->getComponent<RawImage>()) raw->texture = viewRender;
+    engine().tweens().scaleTo(*view, Vec3::one(), {.time = kCompletionGrow});
+  }
+}
+
+Routine RegionsManager::HideCompletionImage() {
+  if (!completePanel) co_return;
+  if (GameObject* view = completePanel->child(0)) engine().tweens().scaleTo(*view, {0, 0, 0}, {.time = kCompletionGrow});
+  co_await seconds(kCompletionGrow);
+  completePanel->setActive(false);
+  if (render) render->enabled = false;
+}
+
+void RegionsManager::RestartPuzzle() {
+  playSound(0);
+  getReadyForLoadScene();
+  startRoutine(ReloadScene());
+}
+
+void RegionsManager::NextPuzzle() {
+  playSound(0);
+  getReadyForLoadScene();
+  GameConfig::regionNumber += 1;
+  if (GameConfig::regionNumber > GameConfig::TotalPuzzles) {
+    onBackClick();
+    return;
+  }
+  startRoutine(ReloadScene());
+}
+
+Routine RegionsManager::ReloadScene() {
+  float timePassed = 0;
+  while (timePassed < kLoadingBarSeconds) {
+    timePassed += engine().time().deltaTime;
+    if (loading) loading->fillAmount = std::clamp(timePassed / kLoadingBarSeconds, 0.0f, 1.0f);
+    co_await nextFrame();
+  }
+  engine().scenes().loadSceneAsync(engine().scenes().activeScene().name);
+}
+
+void RegionsManager::onRateClick() {
+  playSound(0);
+  const AppInfo* app = engine().services().get<AppInfo>();
+  const AppInfo fallback;
+  if (auto* opener = engine().services().get<UrlOpener>()) opener->openUrl((app ? app : &fallback)->ownStoreUrl());
+  GameConfig::SetRateGame();
+}
+
+void RegionsManager::onLikeClick() {
+  playSound(0);
+  const AppInfo* app = engine().services().get<AppInfo>();
+  const AppInfo fallback;
+  if (auto* opener = engine().services().get<UrlOpener>()) opener->openUrl((app ? app : &fallback)->socialPageUrl);
+}
+
+}  // namespace hb

@@ -1,0 +1,138 @@
+// The countdown, the rating's result panel with its stars one by one, and the bonus time a
+// rewarded video buys when the clock ran out on a one-star picture.
+#include <string>
+
+#include "ads/AdsMediation.h"
+#include "paint/MobilePaint.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Builders.h"
+#include "puzzle/RegionsManager.h"
+#include "state/GameConfig.h"
+
+namespace hb {
+
+using namespace hb::platform;
+
+namespace {
+
+constexpr float kTickSeconds = 1.0f;
+constexpr float kPulseScale = 1.2f;
+constexpr float kStarDelay = 0.5f;
+
+// An endless bounce that draws the eye to a control, after a short rest.
+TweenDesc pulse(float time) { return {.time = time, .delay = 2.0f, .ease = Ease::easeOutBounce, .loop = Loop::pingPong}; }
+
+void startPulse(Engine& engine, GameObject* target, float time) {
+  if (!target) return;
+  engine.tweens().scaleTo(*target, {kPulseScale, kPulseScale, target->transform().localScale.z}, pulse(time));
+}
+
+}  // namespace
+
+void RegionsManager::StartTimer() {
+  invokeRepeating("TimeCount", 0, kTickSeconds);
+  startPulse(engine(), TimeBonus, 1.0f);
+  startPulse(engine(), DoneeButton, 1.0f);
+}
+
+void RegionsManager::TimeCount() {
+  TimeNow -= 1;
+  if (TimeNow < 0) TimeNow = 0;
+  if (TimerSlider) TimerSlider->setValue(static_cast<float>(TimeNow));
+  if (TimeText) TimeText->text = std::to_string(TimeNow);
+  if (TimeNow <= 0) {
+    cancelInvoke("TimeCount");
+    SelfDone = false;
+    if (mPaintInstance) mPaintInstance->calculateResult();
+  }
+}
+
+void RegionsManager::DonePaint() {
+  SelfDone = true;
+  if (mPaintInstance) mPaintInstance->calculateResult();
+}
+
+void RegionsManager::ShowResult(int stars) {
+  cancelInvoke("TimeCount");
+  getStars = stars;
+  if (stars <= 1) {
+    if (PuzzleMessage) PuzzleMessage->setSprite(Messages[1]);
+    if (NextPuzzleButton) NextPuzzleButton->setActive(false);
+    playSound(3);
+    if (!SelfDone) {
+      ShowGetBonusTimePanel();
+      return;
+    }
+  } else {
+    GameConfig::recordFinishedPicture(GameConfig::regionNumber);
+    if (NextPuzzleButton) NextPuzzleButton->setActive(true);
+    if (PuzzleMessage) PuzzleMessage->setSprite(Messages[0]);
+    startRoutine(combineTextures(0));
+    playSound(2);
+  }
+  if (PuzzleCompletionPanel && CenterOfScreen)
+    engine().tweens().moveTo(*PuzzleCompletionPanel, CenterOfScreen->position(),
+                             {.time = 1.0f, .ease = Ease::spring, .onComplete = "AnimateStars",
+                              .onCompleteTarget = ObjectRef(&gameObject())});
+}
+
+void RegionsManager::ShowGetBonusTimePanel() {
+  if (GetBonusTime && CenterOfScreen)
+    engine().tweens().moveTo(*GetBonusTime, CenterOfScreen->position(), {.time = 1.0f, .ease = Ease::spring});
+  cancelInvoke("TimeCount");
+  playSound(0);
+}
+
+void RegionsManager::GetTimeBonus() {
+  playSound(0);
+  AdsMediation* ads = AdsMediation::instance;
+  if (!ads || !ads->isRewardedVideoReady()) {
+    showToast("Video  Not  Available");
+    return;
+  }
+  AdsMediation::rewardUserNow.subscribe({this, &RegionsManager::rewardTime});
+  ads->showRewardedVideo();
+}
+
+void RegionsManager::rewardTime(bool isCompleted) {
+  if (isCompleted) {
+    TimeNow += kBonusSeconds;
+    if (TimerSlider) {
+      TimerSlider->setValue(static_cast<float>(TimeNow));
+      TimerSlider->setMaxValue(static_cast<float>(TimeNow));
+    }
+    playSound(2);
+    if (TimeText) startPulse(engine(), TimeText->gameObject().parent(), 0.5f);
+    if (mPaintInstance) mPaintInstance->enableMouse = true;
+    showToast("Congrats! +15 seconds added");
+  } else {
+    showToast("Watch  Complete  Video To Get Reward");
+  }
+  hideGetBonusTimePanel();
+  AdsMediation::rewardUserNow.unsubscribe({this, &RegionsManager::rewardTime});
+}
+
+void RegionsManager::hideGetBonusTimePanel() {
+  if (GetBonusTime && OutOfScreen)
+    engine().tweens().moveTo(*GetBonusTime, OutOfScreen->position(), {.time = 1.0f, .ease = Ease::spring});
+  // Tick again only if nothing ticks yet: the panel can be closed twice.
+  if (TimeNow > 0 && !isInvoking("TimeCount")) invokeRepeating("TimeCount", 0, kTickSeconds);
+  playSound(0);
+  if (TimeNow <= 0 && PuzzleCompletionPanel && CenterOfScreen)
+    engine().tweens().moveTo(*PuzzleCompletionPanel, CenterOfScreen->position(),
+                             {.time = 1.0f, .ease = Ease::spring, .onComplete = "AnimateStars",
+                              .onCompleteTarget = ObjectRef(&gameObject())});
+}
+
+void RegionsManager::AnimateStars() { startRoutine(ShowStars(0, getStars)); }
+
+Routine RegionsManager::ShowStars(int currentStar, int TotalStars) {
+  co_await seconds(kStarDelay);
+  if (currentStar >= 0 && currentStar < static_cast<int>(Stars.size()) && Stars[currentStar])
+    if (GameObject* filled = Stars[currentStar]->child(0)) engine().tweens().scaleTo(*filled, Vec3::one(), {.time = 0.5f});
+  playSound(0);
+  ++currentStar;
+  if (currentStar < TotalStars) startRoutine(ShowStars(currentStar, TotalStars));
+}
+
+}  // namespace hb

@@ -1,0 +1,164 @@
+// The huebrush program, started as a player or a CI job would start it, headless.
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/storage/Png.h"
+#include "EngineFixture.h"
+
+extern char** environ;
+
+namespace hb {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+  int status = -1;
+  std::string err;
+};
+
+std::string readAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class Program : public ::testing::Test {
+ protected:
+  fs::path file(const std::string& name) const { return fs::path(dir.path()) / name; }
+  fs::path script(const std::string& text, const std::string& name = "run.hbs") const {
+    std::ofstream(file(name)) << text;
+    return file(name);
+  }
+  // Runs the program headless with its own data folder; stderr is kept for the checks.
+  RunResult run(std::vector<std::string> args, bool headless = true) const {
+    std::vector<std::string> all = {HB_PROGRAM};
+    if (headless) all.push_back("--headless");
+    all.push_back("--data-dir");
+    all.push_back(file("data").string());
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const std::string errFile = file("stderr.txt").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    RunResult r;
+    if (posix_spawn(&pid, HB_PROGRAM, &actions, nullptr, argv.data(), environ) == 0) {
+      int st = 0;
+      waitpid(pid, &st, 0);
+      r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    r.err = readAll(errFile);
+    return r;
+  }
+  test::TempDir dir;
+};
+
+TEST_F(Program, BadScriptLinesStopWithTheirNumberAndStatus2) {
+  struct Case {
+    const char* script;
+    int line;
+    const char* says;
+  } cases[] = {
+      {"wait 1\nfly away\n", 2, "unknown command"},
+      {"# a comment\n\nwait -1\n", 3, "SECONDS"},
+      {"frames 1.5\n", 1, "whole number"},
+      {"touch down x 1 2\n", 1, "ID"},
+      {"touch sideways 0 1 2\n", 1, "down, move or up"},
+      {"mouse down 10\n", 1, "mouse down|move|up X Y"},
+      {"stroke 0 0 10 10 nan\n", 1, "SECONDS"},
+      {"frames 2\nkey front\n", 2, "back"},
+      {"screenshot\n", 1, "FILE"},
+  };
+  for (const Case& c : cases) {
+    RunResult r = run({"--script", script(c.script).string()});
+    EXPECT_EQ(r.status, 2) << c.script << r.err;
+    EXPECT_NE(r.err.find("run.hbs:" + std::to_string(c.line) + ":"), std::string::npos) << c.script << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << c.script << r.err;
+  }
+}
+
+TEST_F(Program, TapOfAnObjectThatIsNotThereListsWhyAndStops) {
+  RunResult r = run({"--script", script("frames 2\ntap NoSuchButton\ndump " + file("never.json").string() + "\n").string()});
+  EXPECT_EQ(r.status, 2) << r.err;
+  EXPECT_NE(r.err.find("run.hbs:2:"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("NoSuchButton"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(file("never.json"))) << "the run stopped at the failing line";
+}
+
+TEST_F(Program, DumpHoldsEverySection) {
+  const fs::path out = file("out/state.json");
+  RunResult r = run({"--script", script("frames 3\ndump " + out.string() + "\n").string(), "--seed", "7"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto dump = nlohmann::json::parse(readAll(out));
+  for (const char* key : {"scene", "frame", "time", "screen", "GameConfig", "preferences", "objects", "components",
+                          "sounds", "log"})
+    EXPECT_TRUE(dump.contains(key)) << key;
+  EXPECT_TRUE(dump["scene"]["name"].is_string());
+  EXPECT_FALSE(dump["scene"]["name"].get<std::string>().empty());
+  EXPECT_EQ(dump["frame"], 3);
+  EXPECT_NEAR(dump["time"].get<double>(), 2.0 / 60.0, 1e-4);
+  EXPECT_EQ(dump["screen"]["width"], 540);
+  EXPECT_EQ(dump["screen"]["height"], 960);
+  EXPECT_EQ(dump["GameConfig"]["folderName"], "Mixer");
+  EXPECT_EQ(dump["GameConfig"]["TotalPuzzles"], 106);
+  EXPECT_TRUE(dump["objects"].is_array());
+  EXPECT_TRUE(dump["sounds"]["played"].is_array());
+  EXPECT_EQ(dump["sounds"]["device"], false);
+  EXPECT_TRUE(dump["log"]["lines"].is_array());
+}
+
+TEST_F(Program, TheSameScriptGivesTheSameScreenshot) {
+  platform::Image shots[2];
+  for (int i = 0; i < 2; ++i) {
+    const fs::path shot = file("shot" + std::to_string(i) + ".png");
+    RunResult r = run({"--size", "270x480", "--script", script("wait 0.5\nstroke 20 20 200 300 0.3\nwait 0.2\n").string(),
+                 "--screenshot", shot.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto img = platform::Png::readFile(shot);
+    ASSERT_TRUE(img) << img.error();
+    shots[i] = std::move(*img);
+  }
+  EXPECT_EQ(shots[0].width, 270);
+  EXPECT_EQ(shots[0].height, 480);
+  EXPECT_EQ(shots[0].rgba, shots[1].rgba);
+}
+
+TEST_F(Program, MissingAssetsAreOneClearErrorWithStatus1) {
+  RunResult r = run({"--assets", file("no-such-folder").string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("asset folder not found"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("no-such-folder"), std::string::npos) << r.err;
+}
+
+TEST_F(Program, CommandLineErrorsAndHelp) {
+  RunResult help = run({"--help"}, false);
+  EXPECT_EQ(help.status, 0);
+  RunResult size = run({"--size", "big"});
+  EXPECT_EQ(size.status, 2);
+  EXPECT_NE(size.err.find("--size"), std::string::npos) << size.err;
+  RunResult scene = run({"--scene", "Nowhere"});
+  EXPECT_EQ(scene.status, 2);
+  EXPECT_NE(scene.err.find("Nowhere"), std::string::npos) << scene.err;
+  RunResult missing = run({"--script", file("absent.hbs").string()});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.err.find("absent.hbs"), std::string::npos) << missing.err;
+}
+
+}  // namespace
+}  // namespace hb

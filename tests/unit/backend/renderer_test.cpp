@@ -1,0 +1,230 @@
+// The SDL renderer on the software renderer (no display): where pixels land, which way up
+// images are, partial re-upload, clipping, render targets and capture.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/backend/sdl/SdlRenderer.h"
+#include "platform/storage/Png.h"
+#include "EngineFixture.h"
+
+namespace hb::platform {
+namespace {
+
+constexpr Color32 kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kWhite{255, 255, 255, 255},
+    kBlack{0, 0, 0, 255};
+
+class SoftwareCanvas : public ::testing::Test {
+ protected:
+  static constexpr int kW = 10, kH = 10;
+  void SetUp() override {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_TRUE(surface_);
+    sdl_ = SDL_CreateSoftwareRenderer(surface_);
+    ASSERT_TRUE(sdl_);
+    renderer = std::make_unique<SdlRenderer>(sdl_, false);
+  }
+  void TearDown() override {
+    renderer.reset();
+    SDL_DestroyRenderer(sdl_);
+    SDL_FreeSurface(surface_);
+  }
+  // One window pass, cleared to black, then captured.
+  Image draw(DrawList list, std::vector<RenderPass> before = {}) {
+    RenderPass window;
+    window.clearColor = Color::black();
+    window.list = std::move(list);
+    window.width = kW;
+    window.height = kH;
+    before.push_back(std::move(window));
+    renderer->execute(before, kW, kH, ++frame_);
+    renderer->present();
+    return renderer->captureScreenshot();
+  }
+  static Color32 at(const Image& img, int x, int y) {  // top-left pixel coordinates
+    const std::uint8_t* p = img.rgba.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(img.width) + static_cast<std::size_t>(x)) * 4;
+    return {p[0], p[1], p[2], p[3]};
+  }
+  static void quad(DrawList& list, std::shared_ptr<const Texture> tex, float x0, float y0, float x1, float y1,
+                   Color tint = Color::white()) {
+    const Vec2 corners[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    list.addQuad(std::move(tex), corners, tint);
+  }
+  // A 2 x 2 texture: bottom row red, green; top row blue, white (texture rows are bottom first).
+  static std::shared_ptr<Texture> fourColours() {
+    auto t = std::make_shared<Texture>(2, 2);
+    t->filterMode = FilterMode::Point;
+    t->setPixel(0, 0, kRed.toColor());
+    t->setPixel(1, 0, kGreen.toColor());
+    t->setPixel(0, 1, kBlue.toColor());
+    t->setPixel(1, 1, kWhite.toColor());
+    t->apply();
+    return t;
+  }
+
+  std::unique_ptr<SdlRenderer> renderer;
+  std::uint64_t frame_ = 0;
+
+ private:
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* sdl_ = nullptr;
+};
+
+TEST_F(SoftwareCanvas, TexturedQuadLandsOnItsPixelsTheRightWayUp) {
+  DrawList list;
+  quad(list, fourColours(), 2, 2, 6, 6);
+  Image img = draw(std::move(list));
+  ASSERT_EQ(img.width, kW);
+  ASSERT_EQ(img.height, kH);
+  // Outside the quad: the clear colour.
+  EXPECT_EQ(at(img, 1, 1), kBlack);
+  EXPECT_EQ(at(img, 6, 6), kBlack);
+  EXPECT_EQ(at(img, 1, 3), kBlack);
+  // The texture's top row (blue, white) shows at the top of the screen.
+  EXPECT_EQ(at(img, 2, 2), kBlue);
+  EXPECT_EQ(at(img, 5, 2), kWhite);
+  EXPECT_EQ(at(img, 2, 5), kRed);
+  EXPECT_EQ(at(img, 5, 5), kGreen);
+  EXPECT_EQ(at(img, 3, 3), kBlue);
+  EXPECT_EQ(at(img, 4, 4), kGreen);
+}
+
+TEST_F(SoftwareCanvas, TintAndUntexturedTriangles) {
+  DrawList list;
+  quad(list, nullptr, 0, 0, 10, 5, Color{0, 1, 0, 1});
+  auto white = std::make_shared<Texture>(1, 1);
+  white->setPixel(0, 0, Color::white());
+  white->apply();
+  quad(list, white, 0, 5, 10, 10, Color{1, 0, 0, 1});
+  Image img = draw(std::move(list));
+  EXPECT_EQ(at(img, 4, 2), kGreen);
+  EXPECT_EQ(at(img, 4, 7), kRed);
+}
+
+TEST_F(SoftwareCanvas, ChangedRowsAreReuploadedOnlyOnceApplied) {
+  auto tex = std::make_shared<Texture>(4, 4);
+  tex->filterMode = FilterMode::Point;
+  std::vector<std::uint8_t> red(4 * 4 * 4);
+  for (std::size_t i = 0; i < red.size(); i += 4) red[i] = red[i + 3] = 255;
+  tex->loadRawTextureData(red);
+  tex->apply();
+  auto frameWith = [&] {
+    DrawList list;
+    quad(list, tex, 0, 0, 8, 8);  // 2 screen pixels a texel
+    return draw(std::move(list));
+  };
+  Image first = frameWith();
+  EXPECT_EQ(at(first, 0, 7), kRed);
+  EXPECT_EQ(renderer->rowsUploadedLastFrame(), 4);
+
+  // Paint the bottom texture row green through the row upload path.
+  std::vector<std::uint8_t> next = red;
+  for (int x = 0; x < 4; ++x) {
+    next[static_cast<std::size_t>(x) * 4] = 0;
+    next[static_cast<std::size_t>(x) * 4 + 1] = 255;
+  }
+  tex->loadRawRows(next, 0, 1);
+  Image notApplied = frameWith();
+  EXPECT_EQ(at(notApplied, 0, 7), kRed) << "changes show only after apply()";
+  EXPECT_EQ(renderer->rowsUploadedLastFrame(), 0);
+
+  tex->apply();
+  Image applied = frameWith();
+  EXPECT_EQ(renderer->rowsUploadedLastFrame(), 1);
+  for (int x = 0; x < 8; ++x) {
+    EXPECT_EQ(at(applied, x, 7), kGreen) << x;  // bottom screen rows show the bottom texture row
+    EXPECT_EQ(at(applied, x, 6), kGreen) << x;
+    EXPECT_EQ(at(applied, x, 5), kRed) << x;
+    EXPECT_EQ(at(applied, x, 0), kRed) << x;
+  }
+  Image again = frameWith();
+  EXPECT_EQ(renderer->rowsUploadedLastFrame(), 0) << "an unchanged texture is not sent again";
+  EXPECT_EQ(at(again, 0, 7), kGreen);
+}
+
+TEST_F(SoftwareCanvas, ClipRectLimitsDrawing) {
+  DrawList list;
+  list.pushClip({2, 3, 4, 2});
+  quad(list, nullptr, 0, 0, 10, 10, Color::white());
+  list.popClip();
+  quad(list, nullptr, 0, 9, 1, 10, Color{0, 0, 1, 1});  // after the pop: unclipped
+  Image img = draw(std::move(list));
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      bool inside = x >= 2 && x < 6 && y >= 3 && y < 5;
+      Color32 expected = inside ? kWhite : (x == 0 && y == 9 ? kBlue : kBlack);
+      EXPECT_EQ(at(img, x, y), expected) << x << "," << y;
+    }
+}
+
+TEST_F(SoftwareCanvas, RenderTargetShowsGpuContentAndReadsBack) {
+  auto target = std::make_shared<RenderTarget>(4, 4);
+  target->filterMode = FilterMode::Point;
+  RenderPass camera;
+  camera.target = target;
+  camera.clearColor = Color{1, 0, 0, 1};
+  camera.width = camera.height = 4;
+  quad(camera.list, nullptr, 0, 0, 4, 2, Color{0, 1, 0, 1});  // the top half of the target
+  std::vector<RenderPass> before;
+  before.push_back(std::move(camera));
+
+  DrawList window;
+  quad(window, target, 0, 0, 8, 8);
+  Image img = draw(std::move(window), std::move(before));
+  EXPECT_EQ(at(img, 1, 1), kGreen);
+  EXPECT_EQ(at(img, 6, 3), kGreen);
+  EXPECT_EQ(at(img, 1, 4), kRed);
+  EXPECT_EQ(at(img, 6, 7), kRed);
+  EXPECT_EQ(target->renderedFrame, frame_);
+
+  ASSERT_TRUE(renderer->readBack(*target));
+  // CPU pixels are bottom row first: y = 3 is the top.
+  EXPECT_EQ(Color32::fromColor(target->getPixel(0, 3)), kGreen);
+  EXPECT_EQ(Color32::fromColor(target->getPixel(3, 2)), kGreen);
+  EXPECT_EQ(Color32::fromColor(target->getPixel(0, 0)), kRed);
+  EXPECT_EQ(Color32::fromColor(target->getPixel(3, 1)), kRed);
+
+  RenderTarget neverDrawn(2, 2);
+  EXPECT_FALSE(renderer->readBack(neverDrawn));
+}
+
+TEST_F(SoftwareCanvas, CaptureWritesThePngOfTheFrame) {
+  DrawList list;
+  quad(list, fourColours(), 0, 0, 10, 10);
+  Image img = draw(std::move(list));
+  test::TempDir dir;
+  const std::filesystem::path file = std::filesystem::path(dir.path()) / "shot.png";
+  ASSERT_TRUE(Png::writeFile(file, img));
+  auto back = Png::readFile(file);
+  ASSERT_TRUE(back) << back.error();
+  EXPECT_EQ(back->width, kW);
+  EXPECT_EQ(back->height, kH);
+  EXPECT_EQ(back->rgba, img.rgba);
+  EXPECT_EQ(at(*back, 0, 0), kBlue);
+  EXPECT_EQ(at(*back, 9, 9), kGreen);
+}
+
+TEST_F(SoftwareCanvas, FreedTexturesReleaseTheirGpuCopies) {
+  {
+    DrawList list;
+    quad(list, fourColours(), 0, 0, 4, 4);
+    draw(std::move(list));
+  }
+  // The draw list died with the texture in it; the next frame collects its GPU copy.
+  draw(DrawList{});
+  EXPECT_EQ(renderer->textureCount(), 0u);
+}
+
+TEST(SdlRendererCapture, NothingBeforeTheFirstFrame) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+  {
+    SdlRenderer renderer(r, false);
+    EXPECT_TRUE(renderer.captureScreenshot().empty());
+  }
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(s);
+}
+
+}  // namespace
+}  // namespace hb::platform

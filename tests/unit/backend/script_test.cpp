@@ -1,0 +1,182 @@
+// The script runner on the headless engine with real UI widgets: taps find their object by
+// name (and tag) and land on its centre; ambiguous or hidden targets stop the run with the
+// candidates; gestures arrive as the touches a player's fingers would make; the dump shows
+// the widgets.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "EngineFixture.h"
+#include "app/Script.h"
+#include "app/ScriptRunner.h"
+#include "app/StateDump.h"
+#include "platform/ui/Builders.h"
+
+namespace hb::app {
+namespace {
+
+using platform::Touch;
+using platform::TouchPhase;
+using platform::Vec2;
+
+class TouchLog : public platform::Component {
+ public:
+  std::vector<std::vector<Touch>> frames;
+  void update() override { frames.push_back(engine().input().touches()); }
+};
+
+class Runner : public test::EngineFixture {
+ protected:
+  Runner() {
+    auto& canvas = platform::ui::makeCanvas(engine);
+    platform::ui::makeEventSystem(engine);
+    root = &canvas;
+    log = &engine.createObject("TouchLog").addComponent<TouchLog>();
+  }
+  struct Host : ScriptHost {
+    explicit Host(Runner& r) : runner(r) {}
+    platform::Engine& engine() override { return runner.engine; }
+    bool stepFrame() override {
+      runner.backend.frames(1);
+      return true;
+    }
+    bool writeScreenshot(const std::string&, std::string&) override { return true; }
+    bool writeDump(const std::string&, std::string&) override { return true; }
+    Runner& runner;
+  } host{*this};
+
+  ScriptResult play(const std::string& text) {
+    ParsedScript s = parseScript(text);
+    EXPECT_FALSE(s.error) << s.error->message;
+    ScriptRunner runner(host);
+    return runner.run(s.commands);
+  }
+  platform::GameObject& button(const std::string& name, Vec2 at, int* clicks, const std::string& tag = "Untagged") {
+    return platform::ui::makeButton(engine, *root,
+                                    {.name = name, .tag = tag, .label = name, .anchoredPosition = at,
+                                     .size = {300, 150}, .onClick = {[clicks] { ++*clicks; }}});
+  }
+
+  platform::GameObject* root = nullptr;
+  TouchLog* log = nullptr;
+};
+
+TEST_F(Runner, TapFindsTheOneVisibleObjectAndClicksIt) {
+  int play = 0, other = 0, adTwin = 0, plainTwin = 0, hidden = 0;
+  button("Play", {0, 300}, &play);
+  button("Other", {0, -300}, &other);
+  button("Twin", {-300, 0}, &plainTwin);
+  button("Twin", {300, 0}, &adTwin, "Ad");
+  button("Hidden", {0, -600}, &hidden).setActive(false);
+  backend.frames(2);
+
+  ScriptResult r = Runner::play("tap Play\ntap Ad:Twin\n");
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_EQ(play, 1);
+  EXPECT_EQ(other, 0);
+  EXPECT_EQ(adTwin, 1);
+  EXPECT_EQ(plainTwin, 0);
+
+  r = Runner::play("frames 1\ntap Twin\n");
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.line, 2);
+  EXPECT_NE(r.message.find("2 objects match"), std::string::npos) << r.message;
+  EXPECT_NE(r.message.find("Canvas/Twin"), std::string::npos) << r.message;
+
+  r = Runner::play("tap Hidden\n");
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.message.find("inactive"), std::string::npos) << r.message;
+  EXPECT_EQ(hidden, 0);
+
+  r = Runner::play("tap Nobody\n");
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.message.find("no object has that name"), std::string::npos) << r.message;
+}
+
+TEST_F(Runner, TapLandsOnTheCentreInTopLeftScriptPixels) {
+  int clicks = 0;
+  auto& b = button("Play", {0, 300}, &clicks);
+  backend.frames(2);
+  const auto rect = b.getComponent<platform::RectTransform>()->screenRectTopLeft();
+  log->frames.clear();
+  ASSERT_TRUE(Runner::play("tap Play\n").ok);
+  ASSERT_FALSE(log->frames.empty());
+  ASSERT_EQ(log->frames[0].size(), 1u);
+  const Vec2 engineCentre = log->frames[0][0].position;
+  // Script space is top-left; the engine's origin is bottom-left.
+  EXPECT_NEAR(engineCentre.x, rect.center().x, 0.5f);
+  EXPECT_NEAR(engineCentre.y, 960 - rect.center().y, 0.5f);
+  EXPECT_GT(engineCentre.y, 480) << "the button sits above the middle of the screen";
+}
+
+TEST_F(Runner, PinchAndPanMoveTwoFingers) {
+  log->frames.clear();
+  ASSERT_TRUE(Runner::play("pinch 270 480 100 300 0.5\n").ok);
+  ASSERT_GE(log->frames.size(), 3u);
+  auto spreadOf = [](const std::vector<Touch>& t) { return Vec2::distance(t[0].position, t[1].position); };
+  ASSERT_EQ(log->frames.front().size(), 2u);
+  EXPECT_EQ(log->frames.front()[0].phase, TouchPhase::Began);
+  EXPECT_NEAR(spreadOf(log->frames.front()), 100, 0.01f);
+  EXPECT_EQ(log->frames.front()[0].position, (Vec2{220, 480}));
+  ASSERT_EQ(log->frames.back().size(), 2u);
+  EXPECT_EQ(log->frames.back()[0].phase, TouchPhase::Ended);
+  EXPECT_NEAR(spreadOf(log->frames.back()), 300, 0.01f);
+  EXPECT_EQ(log->frames.size(), 32u) << "down, 30 moves over half a second, up";
+
+  log->frames.clear();
+  ASSERT_TRUE(Runner::play("pan 200 100 50 -40 0.25\n").ok);
+  const auto& first = log->frames.front();
+  const auto& last = log->frames.back();
+  for (int f = 0; f < 2; ++f) {
+    const Vec2 moved = last[static_cast<std::size_t>(f)].position - first[static_cast<std::size_t>(f)].position;
+    EXPECT_EQ(moved, (Vec2{50, 40})) << "script DY -40 is up the screen: engine +40";
+  }
+}
+
+TEST_F(Runner, WaitCountsEngineTimeAndKeysShowTheirPress) {
+  const double start = engine.time().time;
+  ASSERT_TRUE(Runner::play("wait 0.5\n").ok);
+  EXPECT_NEAR(engine.time().time - start, 0.5, 1.0 / 60);
+  bool sawBack = false;
+  struct BackWatch : platform::Component {
+    bool* saw = nullptr;
+    void update() override { *saw = *saw || engine().input().getKeyDown(platform::Key::Back); }
+  };
+  engine.createObject("Watch").addComponent<BackWatch>().saw = &sawBack;
+  ASSERT_TRUE(Runner::play("key back\n").ok);
+  EXPECT_TRUE(sawBack);
+}
+
+TEST_F(Runner, DumpShowsWidgetsWithTheirRectanglesAndText) {
+  int clicks = 0;
+  button("DoneeButton", {0, 0}, &clicks);
+  backend.frames(2);
+  platform::DumpSections sections;
+  sections.add("toasts", [](nlohmann::json& s) { s["shown"] = {"Solve Previous Puzzle"}; });
+  sections.add("frame", [](nlohmann::json& s) { s["bogus"] = true; });  // reserved: ignored
+  nlohmann::json d = buildStateDump(engine, &sections);
+  EXPECT_EQ(d["toasts"]["shown"][0], "Solve Previous Puzzle");
+  EXPECT_TRUE(d["frame"].is_number());
+  const nlohmann::json* found = nullptr;
+  std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& n) {
+    if (n["name"] == "DoneeButton") found = &n;
+    for (const auto& c : n["children"]) walk(c);
+  };
+  for (const auto& r : d["objects"]) walk(r);
+  ASSERT_TRUE(found);
+  const auto& rect = (*found)["rect"];
+  ASSERT_EQ(rect.size(), 4u);
+  // 300 x 150 reference units at the 540 / 1080 scale, centred.
+  EXPECT_NEAR(rect[2].get<float>(), 150, 0.5);
+  EXPECT_NEAR(rect[3].get<float>(), 75, 0.5);
+  EXPECT_NEAR(rect[0].get<float>() + rect[2].get<float>() / 2, 270, 0.5);
+  EXPECT_TRUE((*found)["active"].get<bool>());
+  EXPECT_EQ((*found)["sprite"], "button");
+  bool labelled = false;
+  for (const auto& c : (*found)["children"]) labelled = labelled || c.value("text", "") == "DoneeButton";
+  EXPECT_TRUE(labelled) << "the label's text is on its object";
+  EXPECT_TRUE(d["components"].contains("Button"));
+}
+
+}  // namespace
+}  // namespace hb::app

@@ -1,0 +1,277 @@
+// The UI toolkit on the headless engine: 540 x 960 screen, so one reference unit is half a pixel.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "platform/ui/Builders.h"
+
+namespace hb::platform {
+namespace {
+
+using ui::Anchor;
+
+class UiTest : public test::EngineFixture {
+ protected:
+  UiTest() {
+    canvas = &ui::makeCanvas(engine);
+    events = &engine.createObject("EventSystem").addComponent<EventSystem>();
+    engine.step(platform::HeadlessBackend::kStep);
+  }
+  static void expectRect(const Rect& r, Rect want, const char* what) {
+    EXPECT_NEAR(r.x, want.x, 0.01f) << what;
+    EXPECT_NEAR(r.y, want.y, 0.01f) << what;
+    EXPECT_NEAR(r.w, want.w, 0.01f) << what;
+    EXPECT_NEAR(r.h, want.h, 0.01f) << what;
+  }
+  Rect topLeftRect(GameObject& go) { return go.getComponent<RectTransform>()->screenRectTopLeft(); }
+
+  GameObject* canvas = nullptr;
+  EventSystem* events = nullptr;
+};
+
+TEST_F(UiTest, AnchorsAndPivotGiveTheScreenRectAtHalfTheReferenceSize) {
+  struct Case {
+    const char* what;
+    Anchor anchor;
+    Vec2 pivot, pos, size;
+    Rect want;  // top-left screen pixels
+  };
+  const Case cases[] = {
+      {"centred", Anchor::Center, {0.5f, 0.5f}, {0, 0}, {200, 100}, {220, 455, 100, 50}},
+      {"picture area by its top-left corner", Anchor::TopLeft, {0, 1}, {60, -480}, {960, 960}, {30, 240, 480, 480}},
+      {"full screen stretch", Anchor::Stretch, {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0, 540, 960}},
+      {"bottom strip inset by 50 each side", Anchor::StretchBottom, {0.5f, 0}, {0, 40}, {-100, 160}, {25, 860, 490, 80}},
+      {"corner button", Anchor::BottomRight, {1, 0}, {-20, 20}, {220, 120}, {420, 890, 110, 60}},
+  };
+  for (const Case& c : cases) {
+    GameObject& go = ui::makeNode(engine, *canvas, {.name = c.what, .anchor = c.anchor, .pivot = c.pivot,
+                                                    .anchoredPosition = c.pos, .size = c.size});
+    expectRect(topLeftRect(go), c.want, c.what);
+  }
+
+  GameObject& panel = ui::makeImage(engine, *canvas, {.name = "Panel", .size = {800, 600}});
+  GameObject& close = ui::makeNode(engine, panel, {.name = "Close", .anchor = Anchor::TopRight, .pivot = {1, 1},
+                                                   .anchoredPosition = {-10, -10}, .size = {100, 100}});
+  expectRect(topLeftRect(close), {415, 335, 50, 50}, "child in a panel's corner");
+
+  // World position is screen pixels (bottom-left origin), and a move made from outside the
+  // layout (a tween, a finger) survives the next layout pass instead of snapping back.
+  Vec3 centre = panel.transform().position();
+  EXPECT_NEAR(centre.x, 270, 0.01f);
+  EXPECT_NEAR(centre.y, 480, 0.01f);
+  panel.transform().setPosition({270, 100, 0});
+  backend.frames(2);
+  EXPECT_NEAR(panel.transform().position().y, 100, 0.01f);
+  expectRect(topLeftRect(close), {415, 960 - 100 - 150 + 5, 50, 50}, "child moved with its panel");
+}
+
+TEST_F(UiTest, GridPlacesCellsRowByRowAndFitsItsHeight) {
+  GameObject& view = ui::makeScrollView(engine, *canvas, {.name = "Grid", .size = {1080, 1400}, .layout = ui::ContentLayout::Grid,
+                                                          .padding = {.top = 10, .bottom = 30}, .spacing = {20, 20},
+                                                          .cellSize = {320, 320}, .columns = 3});
+  RectTransform* content = view.getComponent<ScrollRect>()->content;
+  std::vector<GameObject*> tiles;
+  for (int i = 0; i < 7; ++i)
+    tiles.push_back(&ui::makeImage(engine, content->gameObject(), {.name = std::to_string(i)}));
+  canvas->getComponent<Canvas>()->layoutNow();
+
+  EXPECT_NEAR(content->rect().h, 10 + 3 * 320 + 2 * 20 + 30, 0.01f);
+  // Three columns of 320 with gaps of 20 are 1000 wide, centred in 1080: the first starts at 40.
+  // The view is 1400 tall and centred, so its top is at (1920 - 1400) / 2 = 260 reference units.
+  struct Cell {
+    int index;
+    float x, y;  // reference units from the screen's top-left
+  };
+  for (Cell c : {Cell{0, 40, 270}, Cell{2, 720, 270}, Cell{4, 380, 610}, Cell{6, 40, 950}}) {
+    Rect r = topLeftRect(*tiles[static_cast<std::size_t>(c.index)]);
+    expectRect(r, {c.x / 2, c.y / 2, 160, 160}, ("tile " + std::to_string(c.index)).c_str());
+  }
+  // A hidden tile leaves no hole.
+  tiles[1]->setActive(false);
+  canvas->getComponent<Canvas>()->layoutNow();
+  expectRect(topLeftRect(*tiles[2]), {380 / 2.0f, 270 / 2.0f, 160, 160}, "tile 2 moves up into the gap");
+}
+
+TEST_F(UiTest, TapSelectsTheButtonBeforeItsClickRunsAndAPressElsewhereClearsIt) {
+  GameObject* seenSelected = nullptr;
+  int clicks = 0;
+  GameObject& button = ui::makeButton(engine, *canvas, {.name = "DoneeButton", .anchoredPosition = {0, 0}, .size = {220, 120},
+                                                        .onClick = {[&] {
+                                                          ++clicks;
+                                                          seenSelected = events->currentSelectedGameObject();
+                                                        }}});
+  EXPECT_EQ(engine.services().get<SelectionQuery>(), events);
+
+  backend.tap({270, 480});
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(seenSelected, &button);
+  EXPECT_TRUE(engine.services().get<SelectionQuery>()->hasSelection()) << "the selection outlives the release";
+
+  // A press on empty screen (the picture) clears it in the very frame of the press, before the
+  // paint surface asks.
+  bool paintedSelectedFrame = true;
+  backend.touchDown(0, {270, 100});
+  engine.step(HeadlessBackend::kStep);
+  paintedSelectedFrame = engine.services().get<SelectionQuery>()->hasSelection();
+  backend.touchUp(0, {270, 100});
+  backend.frames(1);
+  EXPECT_FALSE(paintedSelectedFrame);
+  EXPECT_EQ(clicks, 1);
+
+  // A press that slides off the button before the release is not a click; a disabled button
+  // neither clicks nor takes the selection.
+  backend.drag({270, 480}, {270, 700}, 0.2f);
+  EXPECT_EQ(clicks, 1);
+  button.getComponent<Button>()->interactable = false;
+  backend.tap({270, 480});
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(events->currentSelectedGameObject(), nullptr);
+}
+
+class ScrollTest : public UiTest {
+ protected:
+  ScrollTest() {
+    view = &ui::makeScrollView(engine, *canvas, {.name = "Grid", .size = {1080, 1200}, .layout = ui::ContentLayout::Grid,
+                                                 .spacing = {20, 20}, .cellSize = {320, 320}, .columns = 3});
+    scroll = view->getComponent<ScrollRect>();
+    for (int i = 0; i < 30; ++i)
+      ui::makeButton(engine, scroll->content->gameObject(), {.name = std::to_string(i), .onClick = {[this] { ++clicks; }}});
+    backend.frames(1);
+  }
+  GameObject* view = nullptr;
+  ScrollRect* scroll = nullptr;
+  int clicks = 0;
+};
+
+TEST_F(ScrollTest, ADragPastTheThresholdScrollsInsteadOfClicking) {
+  ASSERT_NEAR(scroll->normalizedPosition().y, 1, 1e-4f) << "starts at the top";
+  // The first tile's centre: x 40 + 160 reference units, y (1920 - 1200) / 2 + 160 from the top.
+  Vec2 tile{100, 260};
+  // A wobble below the threshold is still a tap.
+  backend.drag(tile, tile + Vec2{0, 4}, 0.1f);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(events->currentSelectedGameObject()->name, "0");
+
+  Vec3 before = scroll->content->transform().position();
+  backend.drag(tile, tile + Vec2{0, -200}, 0.4f);  // finger moves up: the grid follows it up  // finger moves up: the grid follows it up
+  EXPECT_EQ(clicks, 1) << "a scroll is not a click";
+  EXPECT_GT(scroll->content->transform().position().y, before.y + 150);
+  EXPECT_LT(scroll->normalizedPosition().y, 1);
+}
+
+TEST_F(ScrollTest, AFlingGlidesAndComesToRestInsideTheBounds) {
+  for (float dir : {-1.0f, 1.0f}) {  // towards the end, then back past the start
+    for (int i = 0; i < 3; ++i) backend.drag({270, 480}, {270, 480 + dir * 300}, 0.05f);
+    EXPECT_NE(scroll->velocity().y, 0) << "released while moving: it glides on";
+    backend.seconds(4);
+    EXPECT_EQ(scroll->velocity().y, 0);
+    // At rest against the edge it was flung at, exactly: no overshoot is left.
+    Rect content = scroll->content->screenRect(), port = scroll->viewport->screenRect();
+    if (dir < 0) {
+      EXPECT_NEAR(content.y, port.y, 0.01f);
+      EXPECT_NEAR(scroll->normalizedPosition().y, 0, 1e-4f);
+    } else {
+      EXPECT_NEAR(content.yMax(), port.yMax(), 0.01f);
+      EXPECT_NEAR(scroll->normalizedPosition().y, 1, 1e-4f);
+    }
+  }
+  scroll->setNormalizedPosition({0, 0.5f});
+  EXPECT_NEAR(scroll->normalizedPosition().y, 0.5f, 1e-4f);
+  EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(UiTest, PickerReportsEveryChangeWithItself) {
+  std::vector<Color> reported;
+  ColorPicker* sender = nullptr;
+  GameObject& go = ui::makeColorPicker(engine, *canvas, {.name = "picker", .color = {1, 0, 0, 1}, .size = {700, 560},
+                                                         .onValueChanged = {[&](ColorPicker& p) {
+                                                           sender = &p;
+                                                           reported.push_back(p.CurrentColor());
+                                                         }}});
+  auto* picker = go.getComponent<ColorPicker>();
+  backend.frames(1);
+  ASSERT_TRUE(reported.empty()) << "setting up reports nothing";
+  Rect sq = go.getComponent<RectTransform>()->screenRectTopLeft();
+  // The square takes the left 79 % of the widget; its top-right corner is pure hue (red here).
+  float svW = sq.w * (1 - picker->hueBarFraction - picker->gapFraction);
+  Vec2 a{sq.x + svW * 0.25f, sq.y + sq.h * 0.5f}, b{sq.x + svW - 1, sq.y + 1};
+  backend.drag(a, b, 0.2f);  // press + 12 moves
+  ASSERT_EQ(reported.size(), 13u) << "the press and each move";
+  EXPECT_EQ(sender, picker);
+  EXPECT_EQ(events->currentSelectedGameObject(), &go);
+  Color last = reported.back();
+  EXPECT_NEAR(last.r, 1, 0.01f);
+  EXPECT_NEAR(last.g, 0, 0.01f);
+  EXPECT_NEAR(last.b, 0, 0.01f);
+  EXPECT_EQ(picker->CurrentColor(), last);
+
+  // Halfway up the hue bar is cyan; a press there alone is a change.
+  backend.tap({sq.x + sq.w - 5, sq.y + sq.h * 0.5f});
+  ASSERT_EQ(reported.size(), 14u);
+  EXPECT_NEAR(reported.back().r, 0, 0.02f);
+  EXPECT_NEAR(reported.back().g, 1, 0.02f);
+  EXPECT_NEAR(reported.back().b, 1, 0.02f);
+}
+
+struct TriggerLog : Component, TriggerHandler {
+  std::vector<BoxCollider2D*> entered;
+  void onTriggerEnter2D(BoxCollider2D& other) override { entered.push_back(&other); }
+};
+
+TEST_F(UiTest, ADraggedDropperEntersTheMixerOncePerContact) {
+  // The mixer: a trigger at the bottom centre; the dropper is grabbed off-centre and dragged.
+  GameObject& mixer = ui::makeImage(engine, *canvas, {.name = "Mixer", .anchor = Anchor::Bottom, .pivot = {0.5f, 0},
+                                                      .anchoredPosition = {0, 100}, .size = {300, 300}});
+  auto& mixerBox = mixer.addComponent<BoxCollider2D>();
+  mixerBox.isTrigger = true;
+  auto& mixerLog = mixer.addComponent<TriggerLog>();
+  GameObject& dropper = ui::makeImage(engine, *canvas, {.name = "Dropper", .anchor = Anchor::TopLeft, .pivot = {0.5f, 0.5f},
+                                                        .anchoredPosition = {200, -400}, .size = {120, 200}});
+  auto& tip = dropper.addComponent<BoxCollider2D>();
+  tip.size = {40, 40};
+  auto& tipLog = dropper.addComponent<TriggerLog>();
+  auto& drag = dropper.addComponent<TouchSelectable>();
+  backend.frames(1);
+
+  Vec2 grab{100 + 10, 200 + 20};  // top-left pixels, 10 right of and 20 below the centre
+  Vec3 start = dropper.transform().position();
+  backend.touchDown(0, grab);
+  backend.frames(1);
+  drag.select();
+  Vec2 over{270, 960 - 100};  // the mixer's middle
+  for (int i = 1; i <= 20; ++i) {
+    backend.touchMove(0, grab + (over - grab) * (static_cast<float>(i) / 20));
+    backend.frames(1);
+  }
+  // It kept the grab offset: the finger is still 10 px right of and 20 px below its centre.
+  Vec3 now = dropper.transform().position();
+  EXPECT_NEAR(now.x, 270 - 10, 0.01f);
+  EXPECT_NEAR(now.y, 100 + 20, 0.01f);
+  ASSERT_EQ(mixerLog.entered.size(), 1u);
+  EXPECT_EQ(mixerLog.entered[0], &tip);
+  ASSERT_EQ(tipLog.entered.size(), 1u);
+  EXPECT_EQ(tipLog.entered[0], &mixerBox);
+  backend.frames(10);
+  EXPECT_EQ(mixerLog.entered.size(), 1u) << "staying inside is the same contact";
+
+  // Disabled on the way home, the tip ends the contact; enabled again inside, it is a new one.
+  tip.enabled = false;
+  backend.frames(2);
+  tip.enabled = true;
+  backend.frames(2);
+  EXPECT_EQ(mixerLog.entered.size(), 2u);
+
+  drag.deselect();
+  backend.touchUp(0, over);
+  backend.frames(1);
+  dropper.transform().setPosition(start);
+  backend.frames(2);
+  dropper.transform().setPosition(mixer.transform().position() + Vec3{0, 150, 0});
+  backend.frames(2);
+  EXPECT_EQ(mixerLog.entered.size(), 3u) << "leaving and coming back is a new contact";
+}
+
+}  // namespace
+}  // namespace hb::platform
