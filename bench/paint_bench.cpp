@@ -150,11 +150,13 @@ struct Scene {
   }
 };
 
-// Stamp centres spread over the picture so that both versions see the same mix of outline,
-// fresh and already-painted pixels.
+// Stamp centres along strokes, as a finger drags: 7 pixels apart, in rows 40 pixels apart that
+// sweep the whole picture, so both versions see the same mix of outline, fresh and already
+// painted pixels, and the memory a stroke keeps touching.
 std::vector<std::pair<int, int>> stampPoints() {
   std::vector<std::pair<int, int>> pts;
-  for (int i = 0; i < 256; ++i) pts.push_back({(i * 397) % kSize, (i * 211 + 64) % kSize});
+  for (int row = 0; row < 24; ++row)
+    for (int x = 30; x < kSize - 30; x += 7) pts.push_back({row % 2 ? kSize - x : x, 40 + row * 40});
   return pts;
 }
 

@@ -17,11 +17,14 @@
 #include "platform/audio/AudioService.h"
 #include "platform/backend/sdl/SdlAudio.h"
 #include "platform/backend/sdl/SdlBackend.h"
+#include "platform/backend/sdl/SdlClipboard.h"
 #include "platform/backend/sdl/SdlFont.h"
 #include "platform/core/DumpSections.h"
 #include "platform/core/Engine.h"
 #include "platform/storage/DataFolder.h"
+#include "platform/services/OutsideServices.h"
 #include "platform/storage/FileIo.h"
+#include "platform/storage/FileRequests.h"
 #include "platform/storage/Png.h"
 #include "platform/storage/Prefs.h"
 #include "platform/storage/Resources.h"
@@ -103,6 +106,9 @@ class Program final : public ScriptHost {
   std::unique_ptr<Resources> resources_;
   std::unique_ptr<TtfFontRasterizer> fonts_;
   std::unique_ptr<AudioService> audio_;
+  std::unique_ptr<FileRequests> fileRequests_;
+  SdlClipboard clipboard_;
+  std::unique_ptr<OutsideServices> outside_;
   DumpSections sections_;
   std::chrono::steady_clock::time_point lastFrame_{};
   bool firstFrame_ = true;
@@ -157,6 +163,21 @@ bool Program::setUp(std::string& error) {
   s.provide<ScreenCapture>(&backend_->renderer());
   s.provide<DumpSections>(&sections_);
   addProgramDumpSections(sections_, engine_, &*prefs_, audio_.get());
+
+  // Headless runs read and decode files inside the frame that polls them, so a script sees the
+  // same frames every run; a window reads them on worker threads.
+  fileRequests_ = std::make_unique<FileRequests>(log, options_.headless ? 0 : FileRequests::kAutomaticWorkers);
+  s.provide<FileRequests>(fileRequests_.get());
+  engine_.addFrameStartHook([this] { fileRequests_->poll(); });
+
+  outside_ = std::make_unique<OutsideServices>(
+      engine_, OutsideServicesDesc{.dataFolder = dataFolder_->path(),
+                                   .adsFile = options_.adsFile,
+                                   .desktop = !options_.headless,
+                                   .clipboard = options_.headless ? nullptr : &clipboard_,
+                                   .log = log});
+  outside_->provideTo(s);
+  outside_->addDumpSections(sections_);
 
   if (options_.adsFile) {
     std::error_code ec;
@@ -271,6 +292,8 @@ void Program::shutDown() {
   engine_.step(0);
   engine_.services() = Services{};
   sections_ = DumpSections{};
+  outside_.reset();
+  fileRequests_.reset();
   audio_.reset();
   fonts_.reset();
   backend_.reset();

@@ -14,20 +14,25 @@ namespace {
 bool switchedOff(std::string_view key) { return GameConfig::getRegionProgress(key) == 1; }
 }  // namespace
 
-void SoundManager::awake() {
+void SoundManager::awake() { instance = this; }
+
+void SoundManager::start() {
+  collectSources();
+  playBgSound();
+}
+
+void SoundManager::collectSources() {
   allAudios.clear();
   for (auto& c : gameObject().components())
     if (auto* s = dynamic_cast<AudioSource*>(c.get())) allAudios.push_back(s);
-  instance = this;
 }
-
-void SoundManager::start() { playBgSound(); }
 
 void SoundManager::onDestroy() {
   if (instance == this) instance = nullptr;
 }
 
-AudioSource* SoundManager::source(std::size_t index) const {
+AudioSource* SoundManager::source(std::size_t index) {
+  if (allAudios.empty()) collectSources();  // asked before the object's first frame
   assert(index < allAudios.size() && "SoundManager needs two AudioSources on its object: 0 effects, 1 music");
   return index < allAudios.size() ? allAudios[index] : nullptr;
 }

@@ -31,8 +31,8 @@ class SoundManager : public platform::Component {
   // Pauses the music if it is playing.
   void stopBgSound();
 
-  // The sources are taken and `instance` set in awake, so the manager answers as soon as the
-  // template that builds it returns, before any button of the screen can be pressed.
+  // `instance` is set in awake, so the manager answers as soon as the template that builds it
+  // returns; the sources are taken at start (or at the first call before it).
   void awake() override;
   void start() override;
   void onDestroy() override;
@@ -40,7 +40,8 @@ class SoundManager : public platform::Component {
   void dumpState(nlohmann::json& out) const override;
 
  private:
-  platform::AudioSource* source(std::size_t index) const;
+  void collectSources();
+  platform::AudioSource* source(std::size_t index);
 
   // The audio sources on this object in component order: 0 effects, 1 music.
   std::vector<platform::AudioSource*> allAudios;

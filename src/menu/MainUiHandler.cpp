@@ -170,6 +170,7 @@ void MainUiHandler::loadImages() {
   GameConfig::folderName = category_names[idx];
   const int count = idx < images_count.size() ? std::max(0, images_count[idx]) : 0;
   GameConfig::regionIcons.assign(static_cast<std::size_t>(count), nullptr);
+  smallIcons_.assign(static_cast<std::size_t>(count), {});
 
   // Whatever the previous category still had on its way is dropped here.
   thumbnailRequests_.renew();
@@ -208,10 +209,15 @@ void MainUiHandler::requestThumbnail(const std::shared_ptr<Pending>& p, const st
 Routine MainUiHandler::loadSingleImage(std::shared_ptr<Pending> request, int image_index) {
   const int generation = request->generation;
   auto stale = [this, generation] { return generation != loadGeneration_; };
-  co_await until([this, request, stale] { return request->done || stale(); });
+  // The waits capture plain pointers: the coroutine frame keeps the requests alive, and g++ 12
+  // destroys lambda temporaries of a co_await twice, which would drop a captured shared_ptr
+  // too often.
+  const Pending* first = request.get();
+  co_await until([first, stale] { return first->done || stale(); });
   if (stale()) co_return;
 
   std::shared_ptr<Texture> tex = request->texture;
+  const bool small = !tex;
   if (!tex) {
     // No saved painting (or an unreadable one): the picture's small built-in image, decoded off
     // the main thread like the saved files.
@@ -222,37 +228,49 @@ Routine MainUiHandler::loadSingleImage(std::shared_ptr<Pending> request, int ima
       std::filesystem::path file = resources->resolvePath(asset + ".png");
       std::error_code ec;
       if (!file.empty()) file = std::filesystem::absolute(file, ec);
-      auto small = std::make_shared<Pending>();
-      small->generation = generation;
+      auto builtIn = std::make_shared<Pending>();
+      builtIn->generation = generation;
       if (file.empty() || !std::filesystem::is_regular_file(file, ec)) {
-        small->done = true;  // no such asset: the tile shows no thumbnail
+        builtIn->done = true;  // no such asset: the tile shows no thumbnail
       } else {
-        requestThumbnail(small, "file://" + file.string(), true);
+        requestThumbnail(builtIn, "file://" + file.string(), true);
       }
-      co_await until([this, small, stale] { return small->done || stale(); });
+      const Pending* fallback = builtIn.get();
+      co_await until([fallback, stale] { return fallback->done || stale(); });
       if (stale()) co_return;
-      tex = small->texture;
+      tex = builtIn->texture;
     } else {
       tex = loadTextureAsset(engine(), asset);
     }
   }
-  storeThumbnail(image_index, std::move(tex));
+  storeThumbnail(image_index, std::move(tex), small);
 }
 
-void MainUiHandler::storeThumbnail(int image_index, std::shared_ptr<Texture> tex) {
+void MainUiHandler::storeThumbnail(int image_index, std::shared_ptr<Texture> tex, bool small) {
   auto& icons = GameConfig::regionIcons;
   if (image_index < 0 || image_index >= static_cast<int>(icons.size())) return;
   icons[static_cast<std::size_t>(image_index)] = tex;
+  if (small && image_index < static_cast<int>(smallIcons_.size()))
+    smallIcons_[static_cast<std::size_t>(image_index)] = tex;
   if (pendingThumbnails_ > 0) --pendingThumbnails_;
 
   // Arrived after the grid was built: show it on its tile now.
   if (gridBuilt_ && image_index < static_cast<int>(tileThumbs_.size())) {
     if (UiImage* img = tileThumbs_[static_cast<std::size_t>(image_index)].get()) {
-      img->setTexture(tex, smallImagePath(image_index));
-      img->color = tex ? colors::kWhite : Color::clear();
+      img->setTexture(tex, thumbnailName(image_index, tex));
+      img->color = tex ? ui::colors::kWhite : Color::clear();
     }
   }
   if (image_index + 1 == static_cast<int>(icons.size())) loadInScroller(nullptr);
+}
+
+std::string MainUiHandler::thumbnailName(int image_index, const std::shared_ptr<Texture>& tex) const {
+  if (!tex) return {};
+  const auto i = static_cast<std::size_t>(image_index);
+  if (i < smallIcons_.size() && smallIcons_[i].lock() == tex) return smallImagePath(image_index);
+  // The player's own painting: loaded from its file, or just saved by the painting screen.
+  return GameConfig::folderName + "/" + std::string(GameConfig::kTargetTextureFolder) + "/" +
+         std::to_string(image_index + 1) + ".png";
 }
 
 ScrollRect* MainUiHandler::gridScroll() const {
@@ -310,13 +328,13 @@ void MainUiHandler::loadInScroller(const std::string* status) {
       tile.name = std::to_string(picture - 1);
       tex = icons[static_cast<std::size_t>(picture - 1)];
       if (image) {
-        image->setTexture(tex, smallImagePath(picture - 1));
+        image->setTexture(tex, thumbnailName(picture - 1, tex));
         tileThumbs_[static_cast<std::size_t>(picture - 1)] = image;
       }
       if (lock) lock->setActive(GameConfig::isPictureLocked(picture));
       ++picture;
     }
-    if (image) image->color = tex ? colors::kWhite : Color::clear();
+    if (image) image->color = tex ? ui::colors::kWhite : Color::clear();
     if (badge) badge->setActive(promo);
 
     auto* press = tile.getComponent<TileLongPress>();

@@ -125,7 +125,9 @@ class MainUiHandler : public platform::Component {
   platform::Routine progressLoading(bool loadImages);
   platform::Routine loadSingleImage(std::shared_ptr<Pending> request, int image_index);
   void createPersistentObjects();
-  void storeThumbnail(int image_index, std::shared_ptr<platform::Texture> tex);
+  void storeThumbnail(int image_index, std::shared_ptr<platform::Texture> tex, bool small);
+  // What a tile shows, for the dump: the small image's asset path or the painting's file.
+  std::string thumbnailName(int image_index, const std::shared_ptr<platform::Texture>& tex) const;
   void destroyTiles();
   void requestThumbnail(const std::shared_ptr<Pending>& p, const std::string& url, bool fallback);
   std::string smallImagePath(int image_index) const;
@@ -165,6 +167,8 @@ class MainUiHandler : public platform::Component {
   // The menu's own first start has run in this process (the entry scene may have set
   // GameConfig::isInitilized before: then the first menu entry still does the rest).
   static inline bool menuStarted_ = false;
+  // The small built-in images among the thumbnails, by picture index.
+  static inline std::vector<std::weak_ptr<platform::Texture>> smallIcons_;
 };
 
 }  // namespace hb

@@ -43,6 +43,49 @@ int integerPart(float v) {
   return static_cast<int>(std::clamp(v, -1.0e9f, 1.0e9f));
 }
 
+// One row of a stamp: pixels [from, to) get the colour unless they are outline, and newly
+// painted ones are flagged and counted. Branch-free, sixteen pixels at a time with the
+// compiler's portable vector types, so outlines and painted pixels cost no mispredictions.
+void paintRun(std::uint8_t* px, const std::uint8_t* open, std::uint8_t* marked, std::size_t from, std::size_t to,
+              std::uint32_t colourWord, int& painted) {
+  constexpr int kLanes = 16;
+  using I8xN = std::int8_t __attribute__((vector_size(kLanes)));
+  using U8xN = std::uint8_t __attribute__((vector_size(kLanes)));
+  using I32xN = std::int32_t __attribute__((vector_size(4 * kLanes)));
+  I32xN colour;
+  for (int k = 0; k < kLanes; ++k) colour[k] = static_cast<std::int32_t>(colourWord);
+  std::size_t i = from;
+  for (; i + kLanes <= to; i += kLanes) {
+    I8xN o;
+    U8xN flags;
+    std::memcpy(&o, open + i, kLanes);
+    std::memcpy(&flags, marked + i, kLanes);
+    const U8xN open1 = reinterpret_cast<U8xN>(o) & 1;
+    const U8xN fresh = open1 & (flags ^ 1);
+    std::uint64_t halves[2];
+    std::memcpy(halves, &fresh, sizeof halves);
+    // Bytes of 0 or 1: their sum is the top byte of the product with 0x0101...01.
+    painted += static_cast<int>(((halves[0] * 0x0101010101010101ull) >> 56) + ((halves[1] * 0x0101010101010101ull) >> 56));
+    flags |= open1;
+    std::memcpy(marked + i, &flags, kLanes);
+    const I32xN keep = ~__builtin_convertvector(o, I32xN);  // sign-extended: all ones on outline
+    I32xN old;
+    std::memcpy(&old, px + 4 * i, sizeof old);
+    const I32xN word = (colour & ~keep) | (old & keep);
+    std::memcpy(px + 4 * i, &word, sizeof word);
+  }
+  for (; i < to; ++i) {
+    const std::uint32_t isOpen = open[i] & 1u;
+    painted += static_cast<int>(isOpen & (marked[i] ^ 1u));
+    marked[i] = static_cast<std::uint8_t>(marked[i] | isOpen);
+    std::uint32_t old;
+    std::memcpy(&old, px + 4 * i, 4);
+    const std::uint32_t keep = isOpen - 1u;  // all ones on an outline pixel
+    const std::uint32_t word = (colourWord & ~keep) | (old & keep);
+    std::memcpy(px + 4 * i, &word, 4);
+  }
+}
+
 // A file image has its top row first; the surface's buffers have the bottom row first.
 void flipRows(Image& image) {
   const std::size_t row = static_cast<std::size_t>(image.width) * 4;
@@ -242,7 +285,12 @@ void MobilePaint::ReadMaskImage() {
   maskPixels = std::move(maskTex->rgba);
   maskTex->rgba.clear();
   int paintable = 0;
-  for (std::size_t i = 3; i < maskPixels.size(); i += 4) paintable += maskPixels[i] <= kOutlineAlpha;
+  paintable_.assign(maskPixels.size() / 4, 0);
+  for (std::size_t i = 3; i < maskPixels.size(); i += 4) {
+    const bool open = maskPixels[i] <= kOutlineAlpha;
+    paintable += open;
+    paintable_[i / 4] = open ? 0xFF : 0;
+  }
   emptyPixelsCount = paintable;
   coloredPixels = coloredTex->data();
 
@@ -366,7 +414,7 @@ void MobilePaint::DrawCircle(int x, int y) {
   std::uint32_t colourWord;
   std::memcpy(&colourWord, colour, 4);
   std::uint8_t* const px = pixels.data();
-  const std::uint8_t* const mask = maskPixels.data();
+  const std::uint8_t* const open = paintable_.data();
   std::uint8_t* const marked = markedPixels.data();
   int painted = coloredPixelsCount;
   int rowsFrom = texHeight, rowsTo = -1;
@@ -380,19 +428,8 @@ void MobilePaint::DrawCircle(int x, int y) {
     rowsFrom = std::min(rowsFrom, static_cast<int>(yy));
     rowsTo = std::max(rowsTo, static_cast<int>(yy));
     const std::size_t base = static_cast<std::size_t>(yy) * static_cast<std::size_t>(texWidth);
-    // Branch-free, so outlines and already painted pixels cost no mispredictions and the
-    // compiler can treat several pixels at once: outline pixels keep their bytes and flags.
-    const std::size_t stop = base + static_cast<std::size_t>(xTo) + 1;
-    for (std::size_t i = base + static_cast<std::size_t>(xFrom); i < stop; ++i) {
-      const std::uint32_t open = mask[4 * i + 3] <= kOutlineAlpha;
-      painted += static_cast<int>(open & (marked[i] ^ 1u));
-      marked[i] = static_cast<std::uint8_t>(marked[i] | open);
-      std::uint32_t old;
-      std::memcpy(&old, px + 4 * i, 4);
-      const std::uint32_t keep = open - 1u;  // all ones on an outline pixel
-      const std::uint32_t word = (colourWord & ~keep) | (old & keep);
-      std::memcpy(px + 4 * i, &word, 4);
-    }
+    paintRun(px, open, marked, base + static_cast<std::size_t>(xFrom), base + static_cast<std::size_t>(xTo) + 1,
+             colourWord, painted);
   }
   coloredPixelsCount = painted;
   if (rowsTo >= rowsFrom) {
@@ -456,6 +493,7 @@ void MobilePaint::calculateResult() {
 void MobilePaint::onDestroy() {
   std::vector<std::uint8_t>().swap(pixels);
   std::vector<std::uint8_t>().swap(maskPixels);
+  std::vector<std::uint8_t>().swap(paintable_);
   coloredPixels = {};
   std::vector<std::uint8_t>().swap(markedPixels);
   maskTex.reset();

@@ -114,6 +114,9 @@ class MobilePaint : public platform::Component {
   Vec2 clickPos;
 
   bool usable_ = false;
+  // 0xFF where the mask is paintable, 0 on outlines: a byte a pixel instead of the mask's four,
+  // so a stamp reads a quarter of the memory (stamps are bound by memory, not arithmetic).
+  std::vector<std::uint8_t> paintable_;
   // Half-widths of the brush disc, row by row from dy = -r, for `spanRadius_`.
   std::vector<int> brushSpans_;
   int spanRadius_ = -1;

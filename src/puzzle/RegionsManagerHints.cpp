@@ -87,7 +87,6 @@ void RegionsManager::videoCallback(bool isCompleted) {
 }
 
 void RegionsManager::showTutorial() {
-  playSound(0);
   if (overlay) overlay->setActive(true);
   if (tutorialPanel) tutorialPanel->setActive(true);
   panelAction(false);

@@ -97,14 +97,29 @@ class ShowcaseBowl : public Component, public TriggerHandler {
 void ShowcaseBowl::dumpState(nlohmann::json& out) const { out["drops"] = drops; }
 
 GameObject& card(Engine& e, GameObject& canvas, const std::string& name, float x, float y, float w, float h) {
-  return ui::makeImage(e, canvas, {.name = name, .sprite = "panel", .color = {1, 1, 1, 0.92f}, .anchor = Anchor::TopLeft,
-                                   .pivot = {0, 1}, .anchoredPosition = at(x, y), .size = {w, h}});
+  return ui::makeImage(e, canvas,
+                       {.name = name,
+                        .sprite = "panel",
+                        .color = {1, 1, 1, 0.92f},
+                        .anchor = Anchor::TopLeft,
+                        .pivot = {0, 1},
+                        .anchoredPosition = at(x, y),
+                        .size = {w, h}});
 }
 
 void caption(Engine& e, GameObject& parent, const std::string& text, float x, float y, float w) {
-  ui::makeText(e, parent, {.name = "Caption", .text = text, .fontSize = 40, .color = colors::kInk, .bold = true,
-                           .alignment = TextAlign::MiddleLeft, .wrap = false, .anchor = Anchor::TopLeft, .pivot = {0, 1},
-                           .anchoredPosition = at(x, y), .size = {w, 56}});
+  ui::makeText(e, parent,
+               {.name = "Caption",
+                .text = text,
+                .fontSize = 40,
+                .color = colors::kInk,
+                .bold = true,
+                .alignment = TextAlign::MiddleLeft,
+                .wrap = false,
+                .anchor = Anchor::TopLeft,
+                .pivot = {0, 1},
+                .anchoredPosition = at(x, y),
+                .size = {w, 56}});
 }
 
 }  // namespace
@@ -115,111 +130,247 @@ void buildWidgetsScene(Engine& engine) {
   auto& events = *engine.findObjectOfType<EventSystem>();
 
   // A soft four-corner sky behind everything.
-  ui::makeGradient(engine, canvas, {.name = "Background", .colors = {Color{0.55f, 0.80f, 1.00f, 1}, Color{0.78f, 0.66f, 1.00f, 1},
-                                                                    Color{0.66f, 0.95f, 0.80f, 1}, Color{1.00f, 0.90f, 0.60f, 1}}});
-  ui::makeText(engine, canvas, {.name = "Title", .text = "Widgets", .fontSize = 96, .color = colors::kWhite, .bold = true,
-                                .anchor = Anchor::StretchTop, .pivot = {0.5f, 1}, .anchoredPosition = {0, -30}, .size = {0, 130}});
+  ui::makeGradient(engine, canvas,
+                   {.name = "Background",
+                    .colors = {Color{0.55f, 0.80f, 1.00f, 1}, Color{0.78f, 0.66f, 1.00f, 1},
+                               Color{0.66f, 0.95f, 0.80f, 1}, Color{1.00f, 0.90f, 0.60f, 1}}});
+  ui::makeText(engine, canvas,
+               {.name = "Title",
+                .text = "Widgets",
+                .fontSize = 96,
+                .color = colors::kWhite,
+                .bold = true,
+                .anchor = Anchor::StretchTop,
+                .pivot = {0.5f, 1},
+                .anchoredPosition = {0, -30},
+                .size = {0, 130}});
 
   // Buttons: a labelled one and round icon buttons; the caption shows what the tap selected.
   GameObject& buttons = card(engine, canvas, "ButtonsCard", 40, 180, 1000, 300);
-  ui::makeButton(engine, buttons, {.name = "TapMeButton", .sprite = "button", .color = colors::kCoral, .label = "Tap me",
-                                   .anchor = Anchor::TopLeft, .pivot = {0, 1}, .anchoredPosition = at(40, 40), .size = {300, 130}});
+  ui::makeButton(engine, buttons,
+                 {.name = "TapMeButton",
+                  .sprite = "button",
+                  .color = colors::kCoral,
+                  .label = "Tap me",
+                  .anchor = Anchor::TopLeft,
+                  .pivot = {0, 1},
+                  .anchoredPosition = at(40, 40),
+                  .size = {300, 130}});
   const char* icons[] = {"icon_like", "icon_share", "icon_help", "icon_music_on"};
   const Color tints[] = {colors::kSun, colors::kSky, colors::kMint, colors::kGrape};
   for (int i = 0; i < 4; ++i) {
-    ui::makeButton(engine, buttons, {.name = std::string(icons[i]).substr(5) + "Button", .sprite = "button_round",
-                                     .color = tints[i], .icon = icons[i], .anchor = Anchor::TopLeft, .pivot = {0, 1},
-                                     .anchoredPosition = at(380 + 150.0f * static_cast<float>(i), 35), .size = {130, 130}});
+    ui::makeButton(engine, buttons,
+                   {.name = std::string(icons[i]).substr(5) + "Button",
+                    .sprite = "button_round",
+                    .color = tints[i],
+                    .icon = icons[i],
+                    .anchor = Anchor::TopLeft,
+                    .pivot = {0, 1},
+                    .anchoredPosition = at(380 + 150.0f * static_cast<float>(i), 35),
+                    .size = {130, 130}});
   }
-  GameObject& selection = ui::makeText(engine, buttons, {.name = "SelectionText", .text = "Nothing selected", .fontSize = 40,
-                                                         .alignment = TextAlign::MiddleLeft, .wrap = false, .anchor = Anchor::TopLeft,
-                                                         .pivot = {0, 1}, .anchoredPosition = at(40, 200), .size = {920, 70}});
+  GameObject& selection = ui::makeText(engine, buttons,
+                                       {.name = "SelectionText",
+                                        .text = "Nothing selected",
+                                        .fontSize = 40,
+                                        .alignment = TextAlign::MiddleLeft,
+                                        .wrap = false,
+                                        .anchor = Anchor::TopLeft,
+                                        .pivot = {0, 1},
+                                        .anchoredPosition = at(40, 200),
+                                        .size = {920, 70}});
 
   // A slider with its value, and a loading bar filling from the left.
   GameObject& bars = card(engine, canvas, "BarsCard", 40, 500, 1000, 260);
   caption(engine, bars, "Slider", 40, 30, 300);
-  GameObject& valueText = ui::makeText(engine, bars, {.name = "SliderValue", .text = percent(0.6f), .fontSize = 40,
-                                                      .alignment = TextAlign::MiddleRight, .wrap = false, .anchor = Anchor::TopRight,
-                                                      .pivot = {1, 1}, .anchoredPosition = {-40, -30}, .size = {200, 56}});
+  GameObject& valueText = ui::makeText(engine, bars,
+                                       {.name = "SliderValue",
+                                        .text = percent(0.6f),
+                                        .fontSize = 40,
+                                        .alignment = TextAlign::MiddleRight,
+                                        .wrap = false,
+                                        .anchor = Anchor::TopRight,
+                                        .pivot = {1, 1},
+                                        .anchoredPosition = {-40, -30},
+                                        .size = {200, 56}});
   auto* valueLabel = valueText.getComponent<Text>();
-  ui::makeSlider(engine, bars, {.name = "Slider", .backgroundColor = {0.2f, 0.17f, 0.33f, 0.15f}, .fillColor = colors::kSky,
-                                .handleSprite = "circle", .anchor = Anchor::TopLeft, .pivot = {0, 1}, .anchoredPosition = at(60, 100),
-                                .size = {880, 60}, .value = 0.6f,
-                                .onValueChanged = {[valueLabel](float v) { valueLabel->text = percent(v); }}});
-  ui::makeImage(engine, bars, {.name = "LoadingTrack", .sprite = "circle", .border = ui::kPillBorder, .color = {0.2f, 0.17f, 0.33f, 0.15f},
-                               .raycastTarget = false, .anchor = Anchor::TopLeft, .pivot = {0, 1}, .anchoredPosition = at(60, 190),
-                               .size = {880, 44}});
-  GameObject& loading = ui::makeImage(engine, bars, {.name = "LoadingBar", .sprite = "circle", .border = ui::kPillBorder, .color = colors::kMint, .filled = true,
-                                                     .fillAmount = 0, .raycastTarget = false, .anchor = Anchor::TopLeft,
-                                                     .pivot = {0, 1}, .anchoredPosition = at(60, 190), .size = {880, 44}});
+  ui::makeSlider(engine, bars,
+                 {.name = "Slider",
+                  .backgroundColor = {0.2f, 0.17f, 0.33f, 0.15f},
+                  .fillColor = colors::kSky,
+                  .handleSprite = "circle",
+                  .trackFraction = 0.6f,
+                  .anchor = Anchor::TopLeft,
+                  .pivot = {0, 1},
+                  .anchoredPosition = at(60, 80),
+                  .size = {880, 100},
+                  .value = 0.6f,
+                  .onValueChanged = {[valueLabel](float v) { valueLabel->text = percent(v); }}});
+  ui::makeImage(engine, bars,
+                {.name = "LoadingTrack",
+                 .sprite = "circle",
+                 .border = ui::kPillBorder,
+                 .color = {0.2f, 0.17f, 0.33f, 0.15f},
+                 .raycastTarget = false,
+                 .anchor = Anchor::TopLeft,
+                 .pivot = {0, 1},
+                 .anchoredPosition = at(60, 190),
+                 .size = {880, 44}});
+  GameObject& loading = ui::makeImage(engine, bars,
+                                      {.name = "LoadingBar",
+                                       .sprite = "circle",
+                                       .border = ui::kPillBorder,
+                                       .color = colors::kMint,
+                                       .filled = true,
+                                       .fillAmount = 0,
+                                       .raycastTarget = false,
+                                       .anchor = Anchor::TopLeft,
+                                       .pivot = {0, 1},
+                                       .anchoredPosition = at(60, 190),
+                                       .size = {880, 44}});
 
   // A horizontal strip of pills and a vertical grid: drag them; a tap on an item selects it.
-  GameObject& strip = ui::makeScrollView(engine, canvas, {.name = "CategoryStrip", .sprite = "panel", .color = {1, 1, 1, 0.6f},
-                                                          .anchor = Anchor::TopLeft, .pivot = {0, 1}, .anchoredPosition = at(40, 780),
-                                                          .size = {1000, 150}, .horizontal = true, .vertical = false,
-                                                          .layout = ui::ContentLayout::Row, .padding = {.left = 20, .right = 20},
-                                                          .spacing = {20, 0}});
+  GameObject& strip = ui::makeScrollView(engine, canvas,
+                                         {.name = "CategoryStrip",
+                                          .sprite = "panel",
+                                          .color = {1, 1, 1, 0.6f},
+                                          .anchor = Anchor::TopLeft,
+                                          .pivot = {0, 1},
+                                          .anchoredPosition = at(40, 780),
+                                          .size = {1000, 150},
+                                          .horizontal = true,
+                                          .vertical = false,
+                                          .layout = ui::ContentLayout::Row,
+                                          .padding = {.left = 20, .right = 20},
+                                          .spacing = {20, 0}});
   const char* names[] = {"Animals", "Vehicles", "Flowers", "Sea", "Space", "Food", "Castles", "Dinos", "Birds", "Toys"};
   for (int i = 0; i < 10; ++i) {
     ui::makeButton(engine, strip.getComponent<ScrollRect>()->content->gameObject(),
-                   {.name = names[i], .sprite = "circle", .border = ui::kPillBorder, .color = tints[i % 4], .label = names[i], .labelSize = 40,
+                   {.name = names[i],
+                    .sprite = "circle",
+                    .border = ui::kPillBorder,
+                    .color = tints[i % 4],
+                    .label = names[i],
+                    .labelSize = 40,
                     .size = {240, 110}});
   }
-  GameObject& grid = ui::makeScrollView(engine, canvas, {.name = "Grid", .sprite = "panel", .color = {1, 1, 1, 0.6f},
-                                                         .anchor = Anchor::TopLeft, .pivot = {0, 1}, .anchoredPosition = at(40, 950),
-                                                         .size = {500, 520}, .layout = ui::ContentLayout::Grid,
-                                                         .padding = {.top = 20, .bottom = 20}, .spacing = {16, 16},
-                                                         .cellSize = {140, 140}, .columns = 3});
+  GameObject& grid = ui::makeScrollView(engine, canvas,
+                                        {.name = "Grid",
+                                         .sprite = "panel",
+                                         .color = {1, 1, 1, 0.6f},
+                                         .anchor = Anchor::TopLeft,
+                                         .pivot = {0, 1},
+                                         .anchoredPosition = at(40, 950),
+                                         .size = {500, 520},
+                                         .layout = ui::ContentLayout::Grid,
+                                         .padding = {.top = 20, .bottom = 20},
+                                         .spacing = {16, 16},
+                                         .cellSize = {140, 140},
+                                         .columns = 3});
   for (int i = 0; i < 15; ++i) {
     ui::makeButton(engine, grid.getComponent<ScrollRect>()->content->gameObject(),
-                   {.name = std::to_string(i + 1), .tag = "Normal", .sprite = "button", .color = tints[(i + 1) % 4],
-                    .label = std::to_string(i + 1), .labelSize = 52});
+                   {.name = std::to_string(i + 1),
+                    .tag = "Normal",
+                    .sprite = "button",
+                    .color = tints[(i + 1) % 4],
+                    .label = std::to_string(i + 1),
+                    .labelSize = 52});
   }
 
   // The colour picker with a swatch of its colour.
   GameObject& pickerCard = card(engine, canvas, "PickerCard", 560, 950, 480, 520);
-  GameObject& swatch = ui::makeImage(engine, pickerCard, {.name = "ColorIndicator", .sprite = "circle", .color = colors::kCoral,
-                                                          .raycastTarget = false, .anchor = Anchor::TopLeft, .pivot = {0, 1},
-                                                          .anchoredPosition = at(30, 24), .size = {96, 96}});
-  GameObject& swatchText = ui::makeText(engine, pickerCard, {.name = "ColorText", .text = colorText(colors::kCoral), .fontSize = 36,
-                                                             .alignment = TextAlign::MiddleLeft, .wrap = false, .anchor = Anchor::TopLeft,
-                                                             .pivot = {0, 1}, .anchoredPosition = at(150, 44), .size = {300, 56}});
+  GameObject& swatch = ui::makeImage(engine, pickerCard,
+                                     {.name = "ColorIndicator",
+                                      .sprite = "circle",
+                                      .color = colors::kCoral,
+                                      .raycastTarget = false,
+                                      .anchor = Anchor::TopLeft,
+                                      .pivot = {0, 1},
+                                      .anchoredPosition = at(30, 24),
+                                      .size = {96, 96}});
+  GameObject& swatchText = ui::makeText(engine, pickerCard,
+                                        {.name = "ColorText",
+                                         .text = colorText(colors::kCoral),
+                                         .fontSize = 36,
+                                         .alignment = TextAlign::MiddleLeft,
+                                         .wrap = false,
+                                         .anchor = Anchor::TopLeft,
+                                         .pivot = {0, 1},
+                                         .anchoredPosition = at(150, 44),
+                                         .size = {300, 56}});
   auto* swatchImage = swatch.getComponent<UiImage>();
   auto* swatchLabel = swatchText.getComponent<Text>();
-  ui::makeColorPicker(engine, pickerCard, {.name = "picker", .color = colors::kCoral, .anchor = Anchor::TopLeft, .pivot = {0, 1},
-                                           .anchoredPosition = at(30, 140), .size = {420, 350},
-                                           .onValueChanged = {[swatchImage, swatchLabel](ColorPicker& p) {
-                                             swatchImage->color = p.CurrentColor();
-                                             swatchLabel->text = colorText(p.CurrentColor());
-                                           }}});
+  ui::makeColorPicker(engine, pickerCard,
+                      {.name = "picker",
+                       .color = colors::kCoral,
+                       .anchor = Anchor::TopLeft,
+                       .pivot = {0, 1},
+                       .anchoredPosition = at(30, 140),
+                       .size = {420, 350},
+                       .onValueChanged = {[swatchImage, swatchLabel](ColorPicker& p) {
+                         swatchImage->color = p.CurrentColor();
+                         swatchLabel->text = colorText(p.CurrentColor());
+                       }}});
 
   // The tutorial clip, and a dropper to carry into the bowl.
   GameObject& videoCard = card(engine, canvas, "VideoCard", 40, 1490, 400, 400);
   ui::makeVideo(engine, videoCard, {.name = "tutorialVideo", .anchor = Anchor::Stretch, .size = {-40, -40}});
   GameObject& mixCard = card(engine, canvas, "MixerCard", 460, 1490, 580, 400);
-  GameObject& bowl = ui::makeImage(engine, mixCard, {.name = "Mixer", .sprite = "mixer_bowl", .preserveAspect = true,
-                                                     .anchor = Anchor::BottomRight, .pivot = {1, 0}, .anchoredPosition = {-30, 30},
-                                                     .size = {280, 280}});
-  GameObject& palette = ui::makeImage(engine, bowl, {.name = "Palette", .sprite = "mixer_palette", .color = colors::kWhite,
-                                                     .preserveAspect = true, .raycastTarget = false, .size = {150, 150}});
+  GameObject& bowl = ui::makeImage(engine, mixCard,
+                                   {.name = "Mixer",
+                                    .sprite = "mixer_bowl",
+                                    .preserveAspect = true,
+                                    .anchor = Anchor::BottomRight,
+                                    .pivot = {1, 0},
+                                    .anchoredPosition = {-30, 30},
+                                    .size = {280, 280}});
+  GameObject& palette = ui::makeImage(engine, bowl,
+                                      {.name = "Palette",
+                                       .sprite = "mixer_palette",
+                                       .color = colors::kWhite,
+                                       .preserveAspect = true,
+                                       .raycastTarget = false,
+                                       .size = {150, 150}});
   auto& bowlBox = bowl.addComponent<BoxCollider2D>();
   bowlBox.isTrigger = true;
-  GameObject& drops = ui::makeText(engine, mixCard, {.name = "DropsText", .text = "Drops:  0", .fontSize = 40,
-                                                     .alignment = TextAlign::MiddleLeft, .wrap = false, .anchor = Anchor::TopLeft,
-                                                     .pivot = {0, 1}, .anchoredPosition = at(30, 24), .size = {260, 56}});
+  GameObject& drops = ui::makeText(engine, mixCard,
+                                   {.name = "DropsText",
+                                    .text = "Drops:  0",
+                                    .fontSize = 40,
+                                    .alignment = TextAlign::MiddleLeft,
+                                    .wrap = false,
+                                    .anchor = Anchor::TopLeft,
+                                    .pivot = {0, 1},
+                                    .anchoredPosition = at(30, 24),
+                                    .size = {260, 56}});
   auto& bowlLogic = bowl.addComponent<ShowcaseBowl>();
   bowlLogic.counter = drops.getComponent<Text>();
   bowlLogic.paint = palette.getComponent<UiImage>();
 
-  GameObject& dropper = ui::makeNode(engine, mixCard, {.name = "Dropper", .anchor = Anchor::TopLeft, .pivot = {0.5f, 0.5f},
-                                                       .anchoredPosition = at(120, 230), .size = {120, 220}});
-  ui::makeImage(engine, dropper, {.name = "Color", .sprite = "dropper_color", .color = colors::kGrape, .preserveAspect = true,
-                                  .anchor = Anchor::Stretch, .size = {0, 0}});
-  ui::makeImage(engine, dropper, {.name = "Body", .sprite = "dropper_body", .preserveAspect = true, .anchor = Anchor::Stretch,
-                                  .size = {0, 0}});
-  GameObject& tip = ui::makeImage(engine, dropper, {.name = "Tip", .sprite = "dropper_tip", .preserveAspect = true,
-                                                    .raycastTarget = false, .anchor = Anchor::Bottom, .pivot = {0.5f, 0},
-                                                    .size = {40, 50}});
+  GameObject& dropper = ui::makeNode(engine, mixCard,
+                                     {.name = "Dropper",
+                                      .anchor = Anchor::TopLeft,
+                                      .pivot = {0.5f, 0.5f},
+                                      .anchoredPosition = at(120, 230),
+                                      .size = {120, 220}});
+  ui::makeImage(engine, dropper,
+                {.name = "Color",
+                 .sprite = "dropper_color",
+                 .color = colors::kGrape,
+                 .preserveAspect = true,
+                 .anchor = Anchor::Stretch,
+                 .size = {0, 0}});
+  ui::makeImage(
+      engine, dropper,
+      {.name = "Body", .sprite = "dropper_body", .preserveAspect = true, .anchor = Anchor::Stretch, .size = {0, 0}});
+  GameObject& tip = ui::makeImage(engine, dropper,
+                                  {.name = "Tip",
+                                   .sprite = "dropper_tip",
+                                   .preserveAspect = true,
+                                   .raycastTarget = false,
+                                   .anchor = Anchor::Bottom,
+                                   .pivot = {0.5f, 0},
+                                   .size = {40, 50}});
   tip.addComponent<BoxCollider2D>();
   dropper.addComponent<TouchSelectable>();
   dropper.addComponent<ShowcaseDropper>();

@@ -75,7 +75,9 @@ inline detail::WaitAwaiter nextFrame() { return {{RoutineWait::Kind::NextFrame, 
 inline detail::WaitAwaiter seconds(float s) { return {{RoutineWait::Kind::Seconds, s, {}}}; }
 // Resume after this frame has been rendered.
 inline detail::WaitAwaiter endOfFrame() { return {{RoutineWait::Kind::EndOfFrame, 0, {}}}; }
-// Resume on the first later frame on which the condition holds.
+// Resume on the first later frame on which the condition holds. Capture only plain values and
+// pointers in the condition's lambda: g++ 12 can destroy a lambda temporary of a co_await
+// expression twice, which is harmless for those but drops a captured shared_ptr too often.
 inline detail::WaitAwaiter until(std::function<bool()> condition) {
   return {{RoutineWait::Kind::Until, 0, std::move(condition)}};
 }

@@ -6,22 +6,54 @@ namespace hb::platform::ui {
 
 void anchorsOf(Anchor a, Vec2& min, Vec2& max) {
   switch (a) {
-    case Anchor::Center: min = max = {0.5f, 0.5f}; break;
-    case Anchor::Top: min = max = {0.5f, 1}; break;
-    case Anchor::Bottom: min = max = {0.5f, 0}; break;
-    case Anchor::Left: min = max = {0, 0.5f}; break;
-    case Anchor::Right: min = max = {1, 0.5f}; break;
-    case Anchor::TopLeft: min = max = {0, 1}; break;
-    case Anchor::TopRight: min = max = {1, 1}; break;
-    case Anchor::BottomLeft: min = max = {0, 0}; break;
-    case Anchor::BottomRight: min = max = {1, 0}; break;
-    case Anchor::Stretch: min = {0, 0}, max = {1, 1}; break;
-    case Anchor::StretchTop: min = {0, 1}, max = {1, 1}; break;
-    case Anchor::StretchMiddle: min = {0, 0.5f}, max = {1, 0.5f}; break;
-    case Anchor::StretchBottom: min = {0, 0}, max = {1, 0}; break;
-    case Anchor::StretchLeft: min = {0, 0}, max = {0, 1}; break;
-    case Anchor::StretchCenter: min = {0.5f, 0}, max = {0.5f, 1}; break;
-    case Anchor::StretchRight: min = {1, 0}, max = {1, 1}; break;
+    case Anchor::Center:
+      min = max = {0.5f, 0.5f};
+      break;
+    case Anchor::Top:
+      min = max = {0.5f, 1};
+      break;
+    case Anchor::Bottom:
+      min = max = {0.5f, 0};
+      break;
+    case Anchor::Left:
+      min = max = {0, 0.5f};
+      break;
+    case Anchor::Right:
+      min = max = {1, 0.5f};
+      break;
+    case Anchor::TopLeft:
+      min = max = {0, 1};
+      break;
+    case Anchor::TopRight:
+      min = max = {1, 1};
+      break;
+    case Anchor::BottomLeft:
+      min = max = {0, 0};
+      break;
+    case Anchor::BottomRight:
+      min = max = {1, 0};
+      break;
+    case Anchor::Stretch:
+      min = {0, 0}, max = {1, 1};
+      break;
+    case Anchor::StretchTop:
+      min = {0, 1}, max = {1, 1};
+      break;
+    case Anchor::StretchMiddle:
+      min = {0, 0.5f}, max = {1, 0.5f};
+      break;
+    case Anchor::StretchBottom:
+      min = {0, 0}, max = {1, 0};
+      break;
+    case Anchor::StretchLeft:
+      min = {0, 0}, max = {0, 1};
+      break;
+    case Anchor::StretchCenter:
+      min = {0.5f, 0}, max = {0.5f, 1};
+      break;
+    case Anchor::StretchRight:
+      min = {1, 0}, max = {1, 1};
+      break;
   }
 }
 
@@ -85,8 +117,10 @@ GameObject& makeImage(Engine& engine, GameObject& parent, const ImageDesc& d) {
   go.tag = d.tag;
   placeFrom(go, d);
   auto& img = go.addComponent<UiImage>();
-  if (d.texture) img.setTexture(d.texture);
-  else if (!d.sprite.empty()) img.setSprite(d.sprite);
+  if (d.texture)
+    img.setTexture(d.texture);
+  else if (!d.sprite.empty())
+    img.setSprite(d.sprite);
   if (d.border) {
     img.border = *d.border;
     img.type = ImageType::Sliced;
@@ -142,12 +176,24 @@ GameObject& makeButton(Engine& engine, GameObject& parent, const ButtonDesc& d) 
   b.interactable = d.interactable;
   if (!d.icon.empty()) {
     float side = std::min(d.size.x, d.size.y) * d.iconScale;
-    makeImage(engine, go, {.name = "Icon", .sprite = d.icon, .color = d.iconColor, .preserveAspect = true,
-                           .raycastTarget = false, .size = {side, side}});
+    makeImage(engine, go,
+              {.name = "Icon",
+               .sprite = d.icon,
+               .color = d.iconColor,
+               .preserveAspect = true,
+               .raycastTarget = false,
+               .size = {side, side}});
   }
   if (!d.label.empty()) {
-    makeText(engine, go, {.name = "Text", .text = d.label, .fontSize = d.labelSize, .color = d.labelColor,
-                          .bold = d.labelBold, .wrap = false, .anchor = Anchor::Stretch, .size = {-24, 0}});
+    makeText(engine, go,
+             {.name = "Text",
+              .text = d.label,
+              .fontSize = d.labelSize,
+              .color = d.labelColor,
+              .bold = d.labelBold,
+              .wrap = false,
+              .anchor = Anchor::Stretch,
+              .size = {-24, 0}});
   }
   go.setActive(d.active);
   return go;
@@ -156,20 +202,41 @@ GameObject& makeButton(Engine& engine, GameObject& parent, const ButtonDesc& d) 
 GameObject& makeSlider(Engine& engine, GameObject& parent, const SliderDesc& d) {
   GameObject& go = makeRectObject(engine, parent, d.name);
   placeFrom(go, d);
+  go.addComponent<UiImage>().color = Color::clear();  // the touch area: the whole rectangle
+  float inset = (1 - std::clamp(d.trackFraction, 0.05f, 1.0f)) * 0.5f;
+  Vec2 trackMin{0, inset}, trackMax{1, 1 - inset};
   std::optional<SliceBorder> bgBorder, fillBorder;
   if (d.backgroundSprite == "circle") bgBorder = kPillBorder;
   if (d.fillSprite == "circle") fillBorder = kPillBorder;
-  makeImage(engine, go, {.name = "Background", .sprite = d.backgroundSprite, .border = bgBorder, .color = d.backgroundColor,
-                         .anchor = Anchor::Stretch, .size = {0, 0}});
-  GameObject& area = makeNode(engine, go, {.name = "Fill Area", .anchor = Anchor::Stretch, .size = {0, 0}});
-  GameObject& fill = makeImage(engine, area, {.name = "Fill", .sprite = d.fillSprite, .border = fillBorder, .color = d.fillColor,
-                                              .raycastTarget = false, .anchor = Anchor::Stretch, .size = {0, 0}});
+  makeImage(engine, go,
+            {.name = "Background",
+             .sprite = d.backgroundSprite,
+             .border = bgBorder,
+             .color = d.backgroundColor,
+             .raycastTarget = false,
+             .anchorMin = trackMin,
+             .anchorMax = trackMax,
+             .size = {0, 0}});
+  GameObject& area =
+      makeNode(engine, go, {.name = "Fill Area", .anchorMin = trackMin, .anchorMax = trackMax, .size = {0, 0}});
+  GameObject& fill = makeImage(engine, area,
+                               {.name = "Fill",
+                                .sprite = d.fillSprite,
+                                .border = fillBorder,
+                                .color = d.fillColor,
+                                .raycastTarget = false,
+                                .anchor = Anchor::Stretch,
+                                .size = {0, 0}});
   auto& s = go.addComponent<Slider>();
   s.fillRect = fill.getComponent<RectTransform>();
   if (!d.handleSprite.empty()) {
-    float side = d.size.y * 1.5f;
-    GameObject& handle = makeImage(engine, area, {.name = "Handle", .sprite = d.handleSprite, .color = d.handleColor,
-                                                  .size = {side, side}});
+    float side = d.size.y * std::min(1.0f, std::clamp(d.trackFraction, 0.05f, 1.0f) * 1.5f);
+    GameObject& handle = makeImage(engine, area,
+                                   {.name = "Handle",
+                                    .sprite = d.handleSprite,
+                                    .color = d.handleColor,
+                                    .raycastTarget = false,
+                                    .size = {side, side}});
     s.handleRect = handle.getComponent<RectTransform>();
   }
   s.wholeNumbers = d.wholeNumbers;
@@ -193,9 +260,12 @@ GameObject& makeScrollView(Engine& engine, GameObject& parent, const ScrollViewD
   viewport.addComponent<RectMask2D>();
   GameObject& content = makeRectObject(engine, viewport, "Content");
   auto& crt = *content.getComponent<RectTransform>();
-  if (d.vertical && !d.horizontal) place(crt, Anchor::StretchTop, {}, {}, {0, 1}, {}, {0, 0});
-  else if (d.horizontal && !d.vertical) place(crt, Anchor::StretchLeft, {}, {}, {0, 1}, {}, {0, 0});
-  else place(crt, Anchor::TopLeft, {}, {}, {0, 1}, {}, d.size);
+  if (d.vertical && !d.horizontal)
+    place(crt, Anchor::StretchTop, {}, {}, {0, 1}, {}, {0, 0});
+  else if (d.horizontal && !d.vertical)
+    place(crt, Anchor::StretchLeft, {}, {}, {0, 1}, {}, {0, 0});
+  else
+    place(crt, Anchor::TopLeft, {}, {}, {0, 1}, {}, d.size);
   if (d.layout == ContentLayout::Row) {
     auto& row = content.addComponent<HorizontalLayoutGroup>();
     row.padding = d.padding;

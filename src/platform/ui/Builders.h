@@ -37,10 +37,22 @@ namespace hb::platform::ui {
 
 // Anchor presets: a point of the parent, or a stretch along one or both axes.
 enum class Anchor {
-  Center, Top, Bottom, Left, Right, TopLeft, TopRight, BottomLeft, BottomRight,
-  Stretch,                                   // both axes
-  StretchTop, StretchMiddle, StretchBottom,  // full width at the top / middle / bottom
-  StretchLeft, StretchCenter, StretchRight,  // full height at the left / centre / right
+  Center,
+  Top,
+  Bottom,
+  Left,
+  Right,
+  TopLeft,
+  TopRight,
+  BottomLeft,
+  BottomRight,
+  Stretch,  // both axes
+  StretchTop,
+  StretchMiddle,
+  StretchBottom,  // full width at the top / middle / bottom
+  StretchLeft,
+  StretchCenter,
+  StretchRight,  // full height at the left / centre / right
 };
 void anchorsOf(Anchor a, Vec2& min, Vec2& max);
 
@@ -50,7 +62,7 @@ inline constexpr SliceBorder kPillBorder{64, 64, 64, 64};
 
 // Our palette: bright, friendly colours shared by the screens.
 namespace colors {
-inline constexpr Color kInk{0.20f, 0.17f, 0.33f, 1};        // text on light backgrounds
+inline constexpr Color kInk{0.20f, 0.17f, 0.33f, 1};  // text on light backgrounds
 inline constexpr Color kWhite{1, 1, 1, 1};
 inline constexpr Color kSky{0.36f, 0.70f, 0.98f, 1};
 inline constexpr Color kSun{1.00f, 0.80f, 0.20f, 1};
@@ -58,7 +70,7 @@ inline constexpr Color kCoral{1.00f, 0.45f, 0.42f, 1};
 inline constexpr Color kMint{0.35f, 0.85f, 0.62f, 1};
 inline constexpr Color kGrape{0.62f, 0.45f, 0.95f, 1};
 inline constexpr Color kCream{1.00f, 0.97f, 0.90f, 1};
-inline constexpr Color kShade{0, 0, 0, 0.45f};              // dimming overlay
+inline constexpr Color kShade{0, 0, 0, 0.45f};  // dimming overlay
 }  // namespace colors
 
 struct CanvasDesc {
@@ -92,8 +104,8 @@ GameObject& makeNode(Engine& engine, GameObject& parent, const NodeDesc& d);
 struct ImageDesc {
   std::string name;
   std::string tag = "Untagged";
-  std::string sprite;  // "UI/<sprite>"; empty: flat colour
-  std::shared_ptr<Texture> texture;  // instead of a sprite (thumbnails)
+  std::string sprite;                 // "UI/<sprite>"; empty: flat colour
+  std::shared_ptr<Texture> texture;   // instead of a sprite (thumbnails)
   std::optional<SliceBorder> border;  // overrides UI/slices.json (kPillBorder makes a circle a pill)
   Color color = colors::kWhite;
   bool filled = false;  // horizontal fill from the left by fillAmount
@@ -148,9 +160,9 @@ struct ButtonDesc {
   std::string sprite = "button";
   std::optional<SliceBorder> border;
   Color color = colors::kWhite;
-  std::string icon;               // sprite name of the icon
+  std::string icon;  // sprite name of the icon
   Color iconColor = colors::kWhite;
-  float iconScale = 0.6f;         // of the button's smaller side
+  float iconScale = 0.6f;  // of the button's smaller side
   std::string label;
   float labelSize = 48;
   Color labelColor = colors::kWhite;
@@ -166,7 +178,8 @@ struct ButtonDesc {
 };
 GameObject& makeButton(Engine& engine, GameObject& parent, const ButtonDesc& d);
 
-// A bar: "Background" image, "Fill Area/Fill" image stretched over the value, optional knob.
+// A bar: "Background" image, "Fill Area/Fill" image stretched over the value, optional
+// "Fill Area/Handle" knob. The whole rectangle takes presses.
 struct SliderDesc {
   std::string name;
   std::string backgroundSprite = "circle";  // sliced into a rounded bar by kPillBorder
@@ -175,6 +188,8 @@ struct SliderDesc {
   Color fillColor = colors::kMint;
   std::string handleSprite;  // empty: no knob
   Color handleColor = colors::kWhite;
+  // Share of the height the bar takes, centred: a thin bar can keep a thumb-sized touch area.
+  float trackFraction = 1;
   Anchor anchor = Anchor::Center;
   std::optional<Vec2> anchorMin, anchorMax;
   Vec2 pivot{0.5f, 0.5f};
@@ -195,7 +210,7 @@ enum class ContentLayout { None, Row, Grid };
 // content sizes itself to its items.
 struct ScrollViewDesc {
   std::string name;
-  std::string sprite;            // background; empty with a clear colour: invisible
+  std::string sprite;  // background; empty with a clear colour: invisible
   Color color = Color::clear();
   Anchor anchor = Anchor::Center;
   std::optional<Vec2> anchorMin, anchorMax;
@@ -208,9 +223,9 @@ struct ScrollViewDesc {
   float decelerationRate = 0.135f;
   ContentLayout layout = ContentLayout::None;
   Padding padding;
-  Vec2 spacing{20, 20};          // row: x only
-  Vec2 cellSize{320, 320};       // grid
-  int columns = 3;               // grid
+  Vec2 spacing{20, 20};     // row: x only
+  Vec2 cellSize{320, 320};  // grid
+  int columns = 3;          // grid
   GridAlignment gridAlignment = GridAlignment::UpperCenter;
   bool active = true;
 };

@@ -62,8 +62,7 @@ void layoutTree(Transform& t, const Rect* parentRect) {
   if (rt) {
     rt->applyLayout(parentRect);
     for (auto& c : go.components())
-      if (auto* group = dynamic_cast<LayoutGroup*>(c.get()); group && group->enabled)
-        group->arrange(*rt, parentRect);
+      if (auto* group = dynamic_cast<LayoutGroup*>(c.get()); group && group->enabled) group->arrange(*rt, parentRect);
     own = rt->rect();
   }
   for (Transform* ch : t.children()) layoutTree(*ch, rt ? &own : nullptr);
@@ -72,6 +71,12 @@ void layoutTree(Transform& t, const Rect* parentRect) {
 }  // namespace
 
 void Canvas::layoutNow() {
+  // A canvas inside another is a plain container: the outer one lays it out and draws it.
+  if (Transform* p = transform().parent()) {
+    if (auto* rt = p->gameObject().getComponent<RectTransform>())
+      if (Canvas* outer = rt->canvas()) outer->layoutNow();
+    return;
+  }
   auto* rt = gameObject().getComponent<RectTransform>();
   if (!rt) return;
   const Screen& s = engine().screen();
@@ -121,7 +126,8 @@ struct DrawWalker {
     Mat4 feedback = post;
     Color inherited = tint;
     for (auto& c : go.components()) {
-      if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->enabled) inherited.a *= std::clamp(g->alpha, 0.0f, 1.0f);
+      if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->enabled)
+        inherited.a *= std::clamp(g->alpha, 0.0f, 1.0f);
     }
     if (inherited.a <= 0.0f) return;  // a fully faded group draws nothing
     auto* rt = go.getComponent<RectTransform>();
@@ -179,7 +185,7 @@ struct RayWalker {
 }  // namespace
 
 Graphic* Canvas::raycast(Vec2 screen) {
-  if (!isActiveAndEnabled()) return nullptr;
+  if (!isActiveAndEnabled() || transform().parent()) return nullptr;
   ensureLayout();
   RayWalker w{screen};
   w.walk(transform());
@@ -188,7 +194,7 @@ Graphic* Canvas::raycast(Vec2 screen) {
 
 void Canvas::drawOverlay(DrawList& list, int screenWidth, int screenHeight) {
   (void)screenWidth;
-  if (!isActiveAndEnabled()) return;
+  if (!isActiveAndEnabled() || transform().parent()) return;
   layoutNow();
   DrawWalker w{list, static_cast<float>(screenHeight), scaleFactor()};
   w.walk(transform(), Mat4{}, Mat4{}, Color::white());

@@ -98,9 +98,14 @@ void EventSystem::processFrame() {
     std::vector<Touch> touches = in.touches();
     for (const Touch& t : touches) {
       switch (t.phase) {
-        case TouchPhase::Began: press(t.fingerId, t.position); break;
-        case TouchPhase::Moved: move(t.fingerId, t.position); break;
-        case TouchPhase::Stationary: break;
+        case TouchPhase::Began:
+          press(t.fingerId, t.position);
+          break;
+        case TouchPhase::Moved:
+          move(t.fingerId, t.position);
+          break;
+        case TouchPhase::Stationary:
+          break;
         case TouchPhase::Ended:
         case TouchPhase::Canceled:
           move(t.fingerId, t.position);
@@ -111,8 +116,10 @@ void EventSystem::processFrame() {
   } else {
     constexpr int id = PointerEventData::kMousePointerId;
     Vec2 pos = in.mousePosition();
-    if (in.getMouseButtonDown(0)) press(id, pos);
-    else if (in.getMouseButton(0)) move(id, pos);
+    if (in.getMouseButtonDown(0))
+      press(id, pos);
+    else if (in.getMouseButton(0))
+      move(id, pos);
     if (in.getMouseButtonUp(0)) {
       move(id, pos);
       release(id, pos);
@@ -169,8 +176,7 @@ void EventSystem::move(int id, Vec2 pos) {
   if (!p.dragging) {
     float threshold = d->usesDragThreshold() ? static_cast<float>(std::max(0, pixelDragThreshold)) : 0.0f;
     Vec2 moved = pos - p.pressPos;
-    if (moved.x * moved.x + moved.y * moved.y < threshold * threshold || (threshold == 0 && moved == Vec2{}))
-      return;
+    if (moved.x * moved.x + moved.y * moved.y < threshold * threshold || (threshold == 0 && moved == Vec2{})) return;
     // The drag takes the press over: the pressed control hears its release now and will not
     // be clicked.
     if (GameObject* target = p.pressTarget.get(); target && target != &dc->gameObject()) {
@@ -248,7 +254,8 @@ void EventSystem::updateTriggerContacts() {
       if (dynamic_cast<TriggerHandler*>(c.get()) && c->enabled) handlers.emplace_back(c.get());
     Ref<Component> otherRef(other);
     for (auto& h : handlers)
-      if (Component* c = h.get(); c && otherRef.get()) dynamic_cast<TriggerHandler*>(c)->onTriggerEnter2D(*otherCollider);
+      if (Component* c = h.get(); c && otherRef.get())
+        dynamic_cast<TriggerHandler*>(c)->onTriggerEnter2D(*otherCollider);
   };
   for (auto& [a, b] : began) {
     deliver(a.get(), b.get());

@@ -18,7 +18,6 @@
 #include "platform/core/Object.h"
 #include "platform/input/SelectionQuery.h"
 
-
 namespace hb::platform {
 
 class Graphic;

@@ -20,10 +20,10 @@ class Engine;
 // What the canvas hands a graphic while it walks the tree.
 struct UiDrawContext {
   DrawList& list;
-  float screenHeight = 0;  // to flip bottom-left world pixels into the draw list's top-left ones
-  Mat4 matrix;             // the graphic's local space to world (screen) pixels
+  float screenHeight = 0;       // to flip bottom-left world pixels into the draw list's top-left ones
+  Mat4 matrix;                  // the graphic's local space to world (screen) pixels
   Color tint = Color::white();  // inherited multiplier: canvas-group alpha, button feedback
-  float canvasScale = 1;   // screen pixels per reference unit
+  float canvasScale = 1;        // screen pixels per reference unit
 
   Vec2 toScreen(Vec2 local) const {
     Vec3 w = matrix.transformPoint({local.x, local.y, 0});

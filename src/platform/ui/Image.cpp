@@ -37,6 +37,8 @@ void UiImage::populate(UiDrawContext& ctx) {
   if (!rt) return;
   Rect r = rt->rect();
   if (r.w <= 0 || r.h <= 0) return;
+  // Invisible press catchers (scroll backgrounds, overlays faded out) cost no geometry.
+  if (color.a <= 0 && !gameObject().getComponent<UiGradient>()) return;
   if (preserveAspect && sprite && sprite->width() > 0 && sprite->height() > 0) {
     float aspect = static_cast<float>(sprite->width()) / static_cast<float>(sprite->height());
     if (r.w / r.h > aspect) {

@@ -31,8 +31,10 @@ void fit(RectTransform& self, const Rect* parentRect, bool horizontal, float wan
   float parentSpan = parentRect ? (horizontal ? parentRect->w : parentRect->h) : 0;
   float span = horizontal ? (self.anchorMax.x - self.anchorMin.x) * parentSpan
                           : (self.anchorMax.y - self.anchorMin.y) * parentSpan;
-  if (horizontal) self.sizeDelta.x = want - span;
-  else self.sizeDelta.y = want - span;
+  if (horizontal)
+    self.sizeDelta.x = want - span;
+  else
+    self.sizeDelta.y = want - span;
   self.applyLayout(parentRect);
 }
 
@@ -51,8 +53,10 @@ void HorizontalLayoutGroup::arrange(RectTransform& self, const Rect* parentRect)
   for (RectTransform* c : children) {
     Vec2 size = c->sizeDelta;
     float top = padding.top;
-    if (alignment == RowAlignment::Middle) top += (avail - size.y) * 0.5f;
-    else if (alignment == RowAlignment::Bottom) top += avail - size.y;
+    if (alignment == RowAlignment::Middle)
+      top += (avail - size.y) * 0.5f;
+    else if (alignment == RowAlignment::Bottom)
+      top += avail - size.y;
     placeTopLeft(*c, size, x, top);
     x += size.x + spacing;
   }

@@ -10,7 +10,6 @@
 
 namespace hb::platform {
 
-
 struct Padding {
   float left = 0, right = 0, top = 0, bottom = 0;
 };

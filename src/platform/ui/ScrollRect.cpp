@@ -35,15 +35,21 @@ Vec2 ScrollRect::clampOffset() const {
   Vec2 off{};
   if (horizontal) {
     float cs = c.max.x - c.min.x, vs = v.max.x - v.min.x;
-    if (cs <= vs) off.x = v.min.x - c.min.x;  // short content rests at the left edge
-    else if (c.min.x > v.min.x) off.x = v.min.x - c.min.x;
-    else if (c.max.x < v.max.x) off.x = v.max.x - c.max.x;
+    if (cs <= vs)
+      off.x = v.min.x - c.min.x;  // short content rests at the left edge
+    else if (c.min.x > v.min.x)
+      off.x = v.min.x - c.min.x;
+    else if (c.max.x < v.max.x)
+      off.x = v.max.x - c.max.x;
   }
   if (vertical) {
     float cs = c.max.y - c.min.y, vs = v.max.y - v.min.y;
-    if (cs <= vs) off.y = v.max.y - c.max.y;  // short content rests at the top
-    else if (c.max.y < v.max.y) off.y = v.max.y - c.max.y;
-    else if (c.min.y > v.min.y) off.y = v.min.y - c.min.y;
+    if (cs <= vs)
+      off.y = v.max.y - c.max.y;  // short content rests at the top
+    else if (c.max.y < v.max.y)
+      off.y = v.max.y - c.max.y;
+    else if (c.min.y > v.min.y)
+      off.y = v.min.y - c.min.y;
   }
   return off;
 }

@@ -19,7 +19,7 @@ class Text : public Graphic {
   std::string text;
   float fontSize = 48;  // reference units
   bool bold = false;
-  bool wrap = true;     // wrap at the rectangle's width
+  bool wrap = true;  // wrap at the rectangle's width
   TextAlign alignment = TextAlign::MiddleCenter;
 
   // The rasterized text, or null (empty text, no rasterizer); rasterizes if stale.

@@ -73,6 +73,7 @@ TEST_F(BrushTest, RepaintingOverwritesTheColourAndCountsOnce) {
 }
 
 struct LineCase {
+  const char* name;
   Vec2 start, end;
   std::vector<std::pair<int, int>> stamps;  // the 13th, 26th and 39th of the 40 points walked
 };
@@ -91,9 +92,10 @@ TEST_P(LineWalkTest, StampsEveryThirteenthPointAfterTheStart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Walks, LineWalkTest,
-                         ::testing::Values(LineCase{{60.7f, 120.2f}, {99.9f, 120.9f}, {{72, 120}, {85, 120}, {98, 120}}},
-                                           LineCase{{120, 99}, {120, 60}, {{120, 87}, {120, 74}, {120, 61}}},
-                                           LineCase{{100, 100}, {61, 61}, {{88, 88}, {75, 75}, {62, 62}}}));
+                         ::testing::Values(LineCase{"Right", {60.7f, 120.2f}, {99.9f, 120.9f}, {{72, 120}, {85, 120}, {98, 120}}},
+                                           LineCase{"Down", {120, 99}, {120, 60}, {{120, 87}, {120, 74}, {120, 61}}},
+                                           LineCase{"DiagonalBack", {100, 100}, {61, 61}, {{88, 88}, {75, 75}, {62, 62}}}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(BrushTest, AStrokeStampsEachFrameAndBridgesOnlyGapsWiderThanTheBrush) {
   open();

@@ -1,6 +1,7 @@
 // The UI toolkit on the headless engine: 540 x 960 screen, so one reference unit is half a pixel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -42,18 +43,28 @@ TEST_F(UiTest, AnchorsAndPivotGiveTheScreenRectAtHalfTheReferenceSize) {
       {"centred", Anchor::Center, {0.5f, 0.5f}, {0, 0}, {200, 100}, {220, 455, 100, 50}},
       {"picture area by its top-left corner", Anchor::TopLeft, {0, 1}, {60, -480}, {960, 960}, {30, 240, 480, 480}},
       {"full screen stretch", Anchor::Stretch, {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0, 540, 960}},
-      {"bottom strip inset by 50 each side", Anchor::StretchBottom, {0.5f, 0}, {0, 40}, {-100, 160}, {25, 860, 490, 80}},
+      {"bottom strip inset by 50 each side",
+       Anchor::StretchBottom,
+       {0.5f, 0},
+       {0, 40},
+       {-100, 160},
+       {25, 860, 490, 80}},
       {"corner button", Anchor::BottomRight, {1, 0}, {-20, 20}, {220, 120}, {420, 890, 110, 60}},
   };
   for (const Case& c : cases) {
-    GameObject& go = ui::makeNode(engine, *canvas, {.name = c.what, .anchor = c.anchor, .pivot = c.pivot,
-                                                    .anchoredPosition = c.pos, .size = c.size});
+    GameObject& go =
+        ui::makeNode(engine, *canvas,
+                     {.name = c.what, .anchor = c.anchor, .pivot = c.pivot, .anchoredPosition = c.pos, .size = c.size});
     expectRect(topLeftRect(go), c.want, c.what);
   }
 
   GameObject& panel = ui::makeImage(engine, *canvas, {.name = "Panel", .size = {800, 600}});
-  GameObject& close = ui::makeNode(engine, panel, {.name = "Close", .anchor = Anchor::TopRight, .pivot = {1, 1},
-                                                   .anchoredPosition = {-10, -10}, .size = {100, 100}});
+  GameObject& close = ui::makeNode(engine, panel,
+                                   {.name = "Close",
+                                    .anchor = Anchor::TopRight,
+                                    .pivot = {1, 1},
+                                    .anchoredPosition = {-10, -10},
+                                    .size = {100, 100}});
   expectRect(topLeftRect(close), {415, 335, 50, 50}, "child in a panel's corner");
 
   // World position is screen pixels (bottom-left origin), and a move made from outside the
@@ -68,9 +79,14 @@ TEST_F(UiTest, AnchorsAndPivotGiveTheScreenRectAtHalfTheReferenceSize) {
 }
 
 TEST_F(UiTest, GridPlacesCellsRowByRowAndFitsItsHeight) {
-  GameObject& view = ui::makeScrollView(engine, *canvas, {.name = "Grid", .size = {1080, 1400}, .layout = ui::ContentLayout::Grid,
-                                                          .padding = {.top = 10, .bottom = 30}, .spacing = {20, 20},
-                                                          .cellSize = {320, 320}, .columns = 3});
+  GameObject& view = ui::makeScrollView(engine, *canvas,
+                                        {.name = "Grid",
+                                         .size = {1080, 1400},
+                                         .layout = ui::ContentLayout::Grid,
+                                         .padding = {.top = 10, .bottom = 30},
+                                         .spacing = {20, 20},
+                                         .cellSize = {320, 320},
+                                         .columns = 3});
   RectTransform* content = view.getComponent<ScrollRect>()->content;
   std::vector<GameObject*> tiles;
   for (int i = 0; i < 7; ++i)
@@ -97,11 +113,13 @@ TEST_F(UiTest, GridPlacesCellsRowByRowAndFitsItsHeight) {
 TEST_F(UiTest, TapSelectsTheButtonBeforeItsClickRunsAndAPressElsewhereClearsIt) {
   GameObject* seenSelected = nullptr;
   int clicks = 0;
-  GameObject& button = ui::makeButton(engine, *canvas, {.name = "DoneeButton", .anchoredPosition = {0, 0}, .size = {220, 120},
-                                                        .onClick = {[&] {
-                                                          ++clicks;
-                                                          seenSelected = events->currentSelectedGameObject();
-                                                        }}});
+  GameObject& button = ui::makeButton(
+      engine, *canvas,
+      {.name = "DoneeButton", .anchoredPosition = {0, 0}, .size = {220, 120}, .onClick = {[&] {
+                                                                                ++clicks;
+                                                                                seenSelected =
+                                                                                    events->currentSelectedGameObject();
+                                                                              }}});
   EXPECT_EQ(engine.services().get<SelectionQuery>(), events);
 
   backend.tap({270, 480});
@@ -133,11 +151,17 @@ TEST_F(UiTest, TapSelectsTheButtonBeforeItsClickRunsAndAPressElsewhereClearsIt) 
 class ScrollTest : public UiTest {
  protected:
   ScrollTest() {
-    view = &ui::makeScrollView(engine, *canvas, {.name = "Grid", .size = {1080, 1200}, .layout = ui::ContentLayout::Grid,
-                                                 .spacing = {20, 20}, .cellSize = {320, 320}, .columns = 3});
+    view = &ui::makeScrollView(engine, *canvas,
+                               {.name = "Grid",
+                                .size = {1080, 1200},
+                                .layout = ui::ContentLayout::Grid,
+                                .spacing = {20, 20},
+                                .cellSize = {320, 320},
+                                .columns = 3});
     scroll = view->getComponent<ScrollRect>();
     for (int i = 0; i < 30; ++i)
-      ui::makeButton(engine, scroll->content->gameObject(), {.name = std::to_string(i), .onClick = {[this] { ++clicks; }}});
+      ui::makeButton(engine, scroll->content->gameObject(),
+                     {.name = std::to_string(i), .onClick = {[this] { ++clicks; }}});
     backend.frames(1);
   }
   GameObject* view = nullptr;
@@ -155,7 +179,8 @@ TEST_F(ScrollTest, ADragPastTheThresholdScrollsInsteadOfClicking) {
   EXPECT_EQ(events->currentSelectedGameObject()->name, "0");
 
   Vec3 before = scroll->content->transform().position();
-  backend.drag(tile, tile + Vec2{0, -200}, 0.4f);  // finger moves up: the grid follows it up  // finger moves up: the grid follows it up
+  backend.drag(tile, tile + Vec2{0, -200},
+               0.4f);  // finger moves up: the grid follows it up  // finger moves up: the grid follows it up
   EXPECT_EQ(clicks, 1) << "a scroll is not a click";
   EXPECT_GT(scroll->content->transform().position().y, before.y + 150);
   EXPECT_LT(scroll->normalizedPosition().y, 1);
@@ -185,11 +210,12 @@ TEST_F(ScrollTest, AFlingGlidesAndComesToRestInsideTheBounds) {
 TEST_F(UiTest, PickerReportsEveryChangeWithItself) {
   std::vector<Color> reported;
   ColorPicker* sender = nullptr;
-  GameObject& go = ui::makeColorPicker(engine, *canvas, {.name = "picker", .color = {1, 0, 0, 1}, .size = {700, 560},
-                                                         .onValueChanged = {[&](ColorPicker& p) {
-                                                           sender = &p;
-                                                           reported.push_back(p.CurrentColor());
-                                                         }}});
+  GameObject& go = ui::makeColorPicker(
+      engine, *canvas,
+      {.name = "picker", .color = {1, 0, 0, 1}, .size = {700, 560}, .onValueChanged = {[&](ColorPicker& p) {
+                                                                      sender = &p;
+                                                                      reported.push_back(p.CurrentColor());
+                                                                    }}});
   auto* picker = go.getComponent<ColorPicker>();
   backend.frames(1);
   ASSERT_TRUE(reported.empty()) << "setting up reports nothing";
@@ -215,6 +241,64 @@ TEST_F(UiTest, PickerReportsEveryChangeWithItself) {
   EXPECT_NEAR(reported.back().b, 1, 0.02f);
 }
 
+TEST_F(UiTest, DrawingSlicesFillsClipsAndFades) {
+  // A 128-pixel sprite with 40-pixel borders on a 400 x 200 image, filled to 0.75: at half scale
+  // the corner columns are 20 px wide and the fill ends 150 px from the left edge.
+  GameObject& bar = ui::makeImage(engine, *canvas,
+                                  {.name = "Bar",
+                                   .filled = true,
+                                   .fillAmount = 0.75f,
+                                   .anchor = Anchor::TopLeft,
+                                   .pivot = {0, 1},
+                                   .anchoredPosition = {100, -100},
+                                   .size = {400, 200}});
+  auto* img = bar.getComponent<UiImage>();
+  img->sprite = std::make_shared<Texture>(128, 128);
+  img->border = {40, 40, 40, 40};
+  GameObject& faded = ui::makeImage(engine, *canvas, {.name = "Faded", .color = {1, 1, 1, 1}, .size = {100, 100}});
+  faded.addComponent<CanvasGroup>().alpha = 0.5f;
+  ui::makeImage(engine, *canvas, {.name = "Hidden", .size = {100, 100}, .active = false});
+  GameObject& view = ui::makeScrollView(engine, *canvas,
+                                        {.name = "Strip",
+                                         .anchor = Anchor::TopLeft,
+                                         .pivot = {0, 1},
+                                         .anchoredPosition = {0, -1000},
+                                         .size = {1080, 200},
+                                         .horizontal = true,
+                                         .vertical = false,
+                                         .layout = ui::ContentLayout::Row});
+  ui::makeImage(engine, view.getComponent<ScrollRect>()->content->gameObject(), {.name = "Item", .size = {300, 200}});
+
+  DrawList list;
+  canvas->getComponent<Canvas>()->drawOverlay(list, 540, 960);
+  // The bar; the faded square (nothing for the hidden image, nor for the clear scroll
+  // background); the clipped item.
+  ASSERT_EQ(list.commands().size(), 3u);
+  EXPECT_EQ(list.commands()[1].vertices.size(), 4u);
+
+  const DrawCommand& barCmd = list.commands()[0];
+  float minX = 1e9f, maxX = -1e9f;
+  std::vector<float> xs;
+  for (const DrawVertex& v : barCmd.vertices) {
+    minX = std::min(minX, v.position.x);
+    maxX = std::max(maxX, v.position.x);
+    xs.push_back(v.position.x);
+  }
+  EXPECT_NEAR(minX, 50, 0.01f);
+  EXPECT_NEAR(maxX, 50 + 150, 0.01f);
+  EXPECT_NE(std::find_if(xs.begin(), xs.end(), [](float x) { return std::abs(x - 70) < 0.01f; }), xs.end())
+      << "the left corner column ends 20 px in";
+  EXPECT_EQ(barCmd.indices.size(), 6u * 6u) << "the right column is cut off: two columns of three quads";
+
+  EXPECT_NEAR(list.commands()[1].vertices[0].color.a, 0.5f, 1e-6f);
+  const DrawCommand& item = list.commands()[2];
+  ASSERT_TRUE(item.clip.has_value());
+  EXPECT_EQ(item.clip->x, 0);
+  EXPECT_EQ(item.clip->y, 500);
+  EXPECT_EQ(item.clip->w, 540);
+  EXPECT_EQ(item.clip->h, 100);
+}
+
 struct TriggerLog : Component, TriggerHandler {
   std::vector<BoxCollider2D*> entered;
   void onTriggerEnter2D(BoxCollider2D& other) override { entered.push_back(&other); }
@@ -222,13 +306,21 @@ struct TriggerLog : Component, TriggerHandler {
 
 TEST_F(UiTest, ADraggedDropperEntersTheMixerOncePerContact) {
   // The mixer: a trigger at the bottom centre; the dropper is grabbed off-centre and dragged.
-  GameObject& mixer = ui::makeImage(engine, *canvas, {.name = "Mixer", .anchor = Anchor::Bottom, .pivot = {0.5f, 0},
-                                                      .anchoredPosition = {0, 100}, .size = {300, 300}});
+  GameObject& mixer = ui::makeImage(engine, *canvas,
+                                    {.name = "Mixer",
+                                     .anchor = Anchor::Bottom,
+                                     .pivot = {0.5f, 0},
+                                     .anchoredPosition = {0, 100},
+                                     .size = {300, 300}});
   auto& mixerBox = mixer.addComponent<BoxCollider2D>();
   mixerBox.isTrigger = true;
   auto& mixerLog = mixer.addComponent<TriggerLog>();
-  GameObject& dropper = ui::makeImage(engine, *canvas, {.name = "Dropper", .anchor = Anchor::TopLeft, .pivot = {0.5f, 0.5f},
-                                                        .anchoredPosition = {200, -400}, .size = {120, 200}});
+  GameObject& dropper = ui::makeImage(engine, *canvas,
+                                      {.name = "Dropper",
+                                       .anchor = Anchor::TopLeft,
+                                       .pivot = {0.5f, 0.5f},
+                                       .anchoredPosition = {200, -400},
+                                       .size = {120, 200}});
   auto& tip = dropper.addComponent<BoxCollider2D>();
   tip.size = {40, 40};
   auto& tipLog = dropper.addComponent<TriggerLog>();

@@ -1,6 +1,7 @@
 #include "platform/backend/sdl/SdlRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -19,6 +20,8 @@ SDL_ScaleMode scaleModeOf(FilterMode f) { return f == FilterMode::Point ? SDL_Sc
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool windowCanvas) : renderer_(renderer), useCanvas_(windowCanvas) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_RendererInfo info{};
+  softwareRaster_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -94,6 +97,55 @@ void SdlRenderer::sync(Entry& e, const Texture& tex) {
   if (e.version != tex.version()) upload(e, const_cast<Texture&>(tex), false);
 }
 
+namespace {
+
+// Largest screen extent, in pixels, of a textured triangle handed to the software filler.
+constexpr float kSoftwareTriangleSpan = 128;
+
+SDL_Vertex midpoint(const SDL_Vertex& a, const SDL_Vertex& b) {
+  auto mid = [](auto x, auto y) { return static_cast<decltype(x)>((x + y) / 2); };
+  return SDL_Vertex{{mid(a.position.x, b.position.x), mid(a.position.y, b.position.y)},
+                    {static_cast<Uint8>((a.color.r + b.color.r + 1) / 2), static_cast<Uint8>((a.color.g + b.color.g + 1) / 2),
+                     static_cast<Uint8>((a.color.b + b.color.b + 1) / 2), static_cast<Uint8>((a.color.a + b.color.a + 1) / 2)},
+                    {mid(a.tex_coord.x, b.tex_coord.x), mid(a.tex_coord.y, b.tex_coord.y)}};
+}
+
+float spanOf(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+  const float w = std::max({a.position.x, b.position.x, c.position.x}) - std::min({a.position.x, b.position.x, c.position.x});
+  const float h = std::max({a.position.y, b.position.y, c.position.y}) - std::min({a.position.y, b.position.y, c.position.y});
+  return std::max(w, h);
+}
+
+}  // namespace
+
+// Cuts every triangle wider or taller than kSoftwareTriangleSpan into four at its edge midpoints,
+// until none is; vertices_ grows with the new corners and indices_ lists the result. The pieces
+// cover exactly the original triangle and interpolate its coordinates linearly, so the image is
+// the same up to rounding.
+void SdlRenderer::splitLargeTriangles(const std::vector<int>& indices) {
+  indices_.clear();
+  std::vector<std::array<int, 3>> pending;
+  for (std::size_t t = 0; t + 2 < indices.size(); t += 3) pending.push_back({indices[t], indices[t + 1], indices[t + 2]});
+  while (!pending.empty()) {
+    const auto [a, b, c] = pending.back();
+    pending.pop_back();
+    const auto at = [&](int i) { return vertices_[static_cast<std::size_t>(i)]; };
+    if (spanOf(at(a), at(b), at(c)) <= kSoftwareTriangleSpan) {
+      indices_.insert(indices_.end(), {a, b, c});
+      continue;
+    }
+    const int ab = static_cast<int>(vertices_.size());
+    vertices_.push_back(midpoint(at(a), at(b)));
+    vertices_.push_back(midpoint(at(b), at(c)));
+    vertices_.push_back(midpoint(at(c), at(a)));
+    const int bc = ab + 1, ca = ab + 2;
+    pending.push_back({a, ab, ca});
+    pending.push_back({ab, b, bc});
+    pending.push_back({ca, bc, c});
+    pending.push_back({ab, bc, ca});
+  }
+}
+
 void SdlRenderer::drawList(const DrawList& list) {
   for (const DrawCommand& cmd : list.commands()) {
     if (cmd.vertices.empty() || cmd.indices.empty()) continue;
@@ -116,8 +168,13 @@ void SdlRenderer::drawList(const DrawList& list) {
       const DrawVertex& v = cmd.vertices[i];
       vertices_[i] = SDL_Vertex{{v.position.x, v.position.y}, toSdl(v.color), {v.uv.x, v.uv.y}};
     }
-    SDL_RenderGeometry(renderer_, gpu, vertices_.data(), static_cast<int>(vertices_.size()), cmd.indices.data(),
-                       static_cast<int>(cmd.indices.size()));
+    const std::vector<int>* indices = &cmd.indices;
+    if (gpu && softwareRaster_) {
+      splitLargeTriangles(cmd.indices);
+      indices = &indices_;
+    }
+    SDL_RenderGeometry(renderer_, gpu, vertices_.data(), static_cast<int>(vertices_.size()), indices->data(),
+                       static_cast<int>(indices->size()));
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
 }

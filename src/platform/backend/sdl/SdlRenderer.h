@@ -63,16 +63,21 @@ class SdlRenderer final : public ScreenCapture {
   void sync(Entry& e, const Texture& tex);
   bool ensureCanvas(int width, int height);
   void drawList(const DrawList& list);
+  void splitLargeTriangles(const std::vector<int>& indices);
   void collectGarbage();
 
   SDL_Renderer* renderer_;
   bool useCanvas_;
+  // SDL's software triangle filler overflows (and reads outside the texture) when a textured
+  // triangle covers a large part of the screen: such triangles are cut into smaller ones first.
+  bool softwareRaster_ = false;
   SDL_Texture* canvas_ = nullptr;
   int canvasW_ = 0, canvasH_ = 0;
   bool frameDrawn_ = false;
   std::map<const Texture*, Entry> textures_;
   std::vector<std::uint8_t> scratch_;
   std::vector<SDL_Vertex> vertices_;
+  std::vector<int> indices_;
   int rowsUploaded_ = 0;
 };
 

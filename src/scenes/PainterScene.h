@@ -1,0 +1,184 @@
+// The painting screen, "Painter": the picture on its paper in the middle, the timer bar and the
+// round tool buttons above it, the colour row, the droppers, the mixer and the Done control
+// below it, and every panel of the screen. Every value an editor would set is in
+// PainterSceneDesc, so this header reads like the scene's inspector.
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Math.h"
+
+namespace hb {
+
+// A rectangle of the 1080 x 1920 reference layout, from its top-left corner (as SCREENS.md
+// draws it). Objects are placed by their centre, so scale tweens grow them in place.
+struct LayoutBox {
+  float x = 0, y = 0, w = 100, h = 100;
+};
+
+struct PainterWorldDesc {
+  std::string cameraName = "Main Camera";
+  platform::Vec3 cameraPosition{0, 0, -10};
+  // Half the view height in world units at start: the widest zoom, which shows the whole
+  // 1300-unit picture across 960 of the 1080 reference pixels with room for the tool rows.
+  float cameraSize = 1300;
+  platform::Color background{0.89f, 0.91f, 0.99f, 1};
+  int pictureLayer = 8;
+  std::string pictureName = "Picture";
+  // The white paper behind the picture (its paintable pixels are transparent) and its shadow.
+  float paperBorder = 26;
+  platform::Color paperColor{1, 1, 1, 1};
+  platform::Vec2 shadowOffset{10, -14};
+  platform::Color shadowColor{0.20f, 0.17f, 0.33f, 0.16f};
+  // The camera that draws the finished picture for the full-size view.
+  std::string renderCameraName = "render";
+  platform::Color renderBackground{1, 1, 1, 1};
+};
+
+struct PainterPaintDesc {
+  int brushSize = 24;
+  // 150 world units: about 110 reference pixels above the finger at the widest view (clear of
+  // a fingertip), growing to about 290 at the closest zoom.
+  float pointerOffset = 150;
+  float doneLimit = 95;
+  int differenceThreshold = 128;
+};
+
+struct PainterHudDesc {
+  LayoutBox topBar{0, 0, 1080, 170};
+  platform::Color barColor{1, 1, 1, 0.94f};
+  LayoutBox backButton{28, 25, 120, 120};
+  LayoutBox timerFrame{176, 40, 560, 90};
+  LayoutBox timerSlider{0, 24, 440, 42};   // inside the frame
+  LayoutBox timeText{452, 0, 108, 90};     // inside the frame
+  float timeTextSize = 64;
+  LayoutBox timeBonus{760, 33, 150, 104};
+  std::string timeBonusLabel = "+15s";
+  LayoutBox helpButton{932, 25, 120, 120};
+
+  LayoutBox colorImageFrame{28, 196, 264, 264};
+  float colorImageInset = 12;
+  std::string colorImageCaption = "Goal";
+  std::array<LayoutBox, 3> hintButtons{{{632, 200, 110, 110}, {772, 200, 110, 110}, {912, 200, 110, 110}}};
+  std::array<std::string, 3> hintIcons{"icon_hint_0", "icon_hint_1", "icon_hint_2"};
+  std::array<platform::Color, 3> hintColors{{{1.00f, 0.80f, 0.20f, 1}, {0.36f, 0.70f, 0.98f, 1}, {0.62f, 0.45f, 0.95f, 1}}};
+  float hintBadge = 54;
+  LayoutBox resetViewButton{772, 340, 110, 110};
+  LayoutBox brushButton{912, 340, 110, 110};
+  std::array<std::string, 2> brushIcons{"icon_brush_0", "icon_brush_1"};
+  // Shown once 95 % of the picture is painted: the way to the rating besides the Done control.
+  LayoutBox resultButton{330, 1318, 420, 110};
+  std::string resultLabel = "Finished!";
+  float pointerSize = 80;
+};
+
+struct PainterBottomDesc {
+  float areaHeight = 470;  // from the bottom of the screen: 1450-1920
+  platform::Color areaColor{1, 1, 1, 0.94f};
+  // Inside the area (y from the area's top).
+  LayoutBox colorRow{20, 14, 1040, 136};
+  float colorButtonSize = 110;
+  float colorButtonSpacing = 16;
+  LayoutBox banner{0, 400, 1080, 70};
+  float dropperWidth = 96;
+  float dropperBodyHeight = 240;
+  float dropperTipHeight = 64;
+  float dropperLeft = 16;
+  float dropperTop = 158;
+  float dropperSpacing = 6;
+  LayoutBox bowl{618, 226, 260, 178};
+  LayoutBox palette{648, 228, 200, 74};   // the mix, a disc in the bowl's opening
+  platform::Vec2 dropPosition{748, 20};   // where a dropper snaps (its centre), above the bowl
+  LayoutBox paintDrop{732, 178, 32, 48};
+  LayoutBox doneButton{890, 172, 176, 120};
+  std::string doneLabel = "Done";
+  LayoutBox clearButton{924, 316, 110, 110};
+};
+
+struct PainterPanelsDesc {
+  float hiddenOffset = 2600;  // how far below the centre the sliding panels wait
+  // Colour selection.
+  LayoutBox colorCard{90, 420, 900, 1080};
+  std::string colorTitle = "Pick a colour";
+  LayoutBox picker{100, 150, 700, 560};
+  LayoutBox indicator{100, 740, 160, 160};
+  LayoutBox customButton{300, 760, 250, 120};
+  std::string customLabel = "Use it";
+  LayoutBox originalButton{570, 760, 230, 120};
+  std::string originalLabel = "Original";
+  LayoutBox closeButton{780, 20, 100, 100};
+  // Result.
+  LayoutBox resultCard{90, 380, 900, 1160};
+  std::array<LayoutBox, 3> stars{{{160, 90, 170, 170}, {365, 50, 170, 170}, {570, 90, 170, 170}}};
+  LayoutBox message{150, 300, 600, 174};
+  std::array<std::string, 2> messages{"msg_success", "msg_try_again"};
+  LayoutBox menuButton{150, 540, 150, 150};
+  LayoutBox restartButton{375, 540, 150, 150};
+  LayoutBox nextButton{600, 540, 150, 150};
+  float smallButton = 110;
+  float smallTop = 790;
+  float smallLeft = 66;
+  float smallSpacing = 20;
+  LayoutBox rowCaption{0, 930, 900, 70};
+  std::string shareCaption = "View, share or save your picture";
+  // Bonus time.
+  LayoutBox bonusCard{140, 620, 800, 680};
+  std::string bonusTitle = "Time is up!";
+  std::string bonusText = "Watch a short video and get 15 more seconds to finish your picture.";
+  LayoutBox bonusWatch{170, 420, 460, 130};
+  std::string bonusWatchLabel = "+15 seconds";
+  LayoutBox bonusClose{680, 20, 100, 100};
+  // Watch video for hints.
+  LayoutBox watchCard{140, 640, 800, 640};
+  std::string watchTitle = "More hints";
+  std::string watchText = "Watch a short video to refill your hints.";
+  LayoutBox watchButton{90, 400, 300, 130};
+  std::string watchLabel = "Watch";
+  LayoutBox notNowButton{410, 400, 300, 130};
+  std::string notNowLabel = "Not now";
+  // Tutorial.
+  LayoutBox tutorialCard{90, 300, 900, 1240};
+  LayoutBox tutorialImage{50, 90, 800, 600};
+  LayoutBox tutorialCaption{50, 720, 800, 280};
+  std::array<std::string, 3> tutorialSprites{"tutorial_0", "tutorial_1", "tutorial_2"};
+  std::array<std::string, 3> tutorialCaptions{
+      "Pick a colour from the row and paint with your finger. The dot above your finger shows where the paint goes.",
+      "Drag a dropper into the bowl to mix a new colour. Tap a chosen colour again to make your own.",
+      "Paint before the time runs out, then tap Done to see how many stars you earned."};
+  LayoutBox tutorialButton{300, 1060, 300, 130};
+  // Finished-picture view.
+  LayoutBox viewImage{60, 300, 960, 960};
+  LayoutBox viewBack{150, 1380, 150, 150};
+  LayoutBox viewShare{465, 1380, 150, 150};
+  LayoutBox viewDownload{780, 1380, 150, 150};
+  // Toast and loading.
+  LayoutBox toast{140, 1290, 800, 120};
+  LayoutBox loadingIndicator{440, 700, 200, 200};
+  LayoutBox loadingText{240, 930, 600, 100};
+  LayoutBox loadingBar{190, 1080, 700, 60};
+};
+
+struct PainterSceneDesc {
+  PainterWorldDesc world;
+  PainterPaintDesc paint;
+  PainterHudDesc hud;
+  PainterBottomDesc bottom;
+  PainterPanelsDesc panels;
+  // Colours of the colour row and the droppers when palette.json cannot be read.
+  std::string paletteAsset = "palette.json";
+  std::vector<platform::Color> fallbackButtons{
+      {0.90f, 0.22f, 0.21f, 1}, {0.98f, 0.55f, 0.00f, 1}, {0.99f, 0.85f, 0.21f, 1}, {0.26f, 0.63f, 0.28f, 1},
+      {0.12f, 0.53f, 0.90f, 1}, {0.56f, 0.14f, 0.67f, 1}, {0.47f, 0.33f, 0.28f, 1}, {0.13f, 0.13f, 0.13f, 1}};
+  std::vector<platform::Color> fallbackDroppers{
+      {0.90f, 0.22f, 0.21f, 1}, {0.99f, 0.85f, 0.21f, 1}, {0.12f, 0.53f, 0.90f, 1},
+      {0.26f, 0.63f, 0.28f, 1}, {1, 1, 1, 1}, {0.13f, 0.13f, 0.13f, 1}};
+  std::string gameIcon = "game_icon";
+};
+
+// Builds the scene (registered as "Painter"). Starting it directly first makes the kept
+// "Mediation" and "GameSounds" objects, as the menu's first start would.
+void buildPainterScene(platform::Engine& engine, const PainterSceneDesc& desc = {});
+
+}  // namespace hb

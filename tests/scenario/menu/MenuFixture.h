@@ -1,0 +1,57 @@
+// A headless engine with what the menu needs: an in-memory preference store, a fresh data
+// folder, the baked assets, file requests decoded inside poll() (reproducible frame by frame)
+// and recording outside services. Scenes: the entry scene, "Main", and an empty "Painter" that
+// only shows that the menu handed over.
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "EngineFixture.h"
+#include "menu/MainUiHandler.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/AppInfo.h"
+#include "platform/services/UrlOpener.h"
+#include "platform/services/ads/AdSdks.h"
+#include "platform/storage/FileRequests.h"
+#include "platform/storage/Prefs.h"
+#include "platform/storage/Resources.h"
+#include "platform/ui/Builders.h"
+#include "scenes/MainScene.h"
+
+namespace hb::test {
+
+class MenuFixture : public EngineFixture {
+ protected:
+  MenuFixture();
+  ~MenuFixture() override;
+  void TearDown() override;
+
+  // Registers "Start", "Main" (with `desc`) and "Painter" and loads `first`.
+  void startAt(const std::string& first = "Main", const MainSceneDesc& desc = {});
+  // Simulated ad networks where only netG fills, with a 1 s video that plays to its end.
+  void provideAds(bool completes = true);
+
+  MainUiHandler& menu();
+  platform::GameObject& object(const std::string& path);  // "Canvas/overlay"
+  platform::GameObject* tile(const std::string& tag, const std::string& name);
+  void tapObject(platform::GameObject& g);
+  void longPress(platform::GameObject& g, float seconds = 0.8f);
+  // Waits out the loading panel (about 3 s) and closes the tutorial.
+  void passLoadingAndTutorial();
+  // Writes a valid 256 x 256 picture file for picture n of category "Mixer".
+  std::filesystem::path writeSavedPicture(int n, platform::Color32 color = {200, 40, 40, 255});
+  std::string activeScene() const { return const_cast<MenuFixture*>(this)->engine.scenes().activeScene().name; }
+
+  TempDir data;
+  platform::Prefs prefs = platform::Prefs::inMemory();
+  platform::Resources resources{assetDir()};
+  platform::FileRequests files{{}, 0};
+  platform::RecordingAnalytics analytics;
+  platform::RecordingUrlOpener urls;
+  platform::AppInfo app;
+  std::unique_ptr<platform::AdNetworks> ads;
+};
+
+}  // namespace hb::test

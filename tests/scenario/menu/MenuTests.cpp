@@ -1,0 +1,382 @@
+// The menu as a player meets it: the first start, taps on tiles, long presses, the panels, the
+// switches, the rate request and the back key, and the passage to the painting screen and back.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "MenuFixture.h"
+#include "ads/AdsMediation.h"
+#include "effects/SoundManager.h"
+#include "platform/render/Texture.h"
+#include "state/GameConfig.h"
+
+namespace hb::test {
+namespace {
+
+using namespace hb::platform;
+namespace fs = std::filesystem;
+
+using MenuTest = MenuFixture;
+
+int countTiles(MainUiHandler& m, const std::string& tag) {
+  int n = 0;
+  for (Transform* t : m.scrollerContent->children())
+    if (!t->gameObject().isDestroying() && (tag.empty() || t->gameObject().tag == tag)) ++n;
+  return n;
+}
+
+bool locked(GameObject& tile) { return tile.child(0)->child(1)->activeSelf(); }
+
+TEST_F(MenuTest, FirstStartLoadsEveryThumbnailAndOpensOnlyPictureOne) {
+  startAt();
+  MainUiHandler& m = menu();
+  EXPECT_TRUE(m.loadingPanel->activeSelf());
+  // The kept objects exist from the first frame, so every button finds its sound.
+  EXPECT_NE(engine.find("Mediation"), nullptr);
+  EXPECT_NE(engine.find("GameSounds"), nullptr);
+  EXPECT_NE(SoundManager::instance, nullptr);
+  EXPECT_TRUE(GameConfig::isInitilized);
+  ASSERT_FALSE(analytics.events.empty());
+  EXPECT_EQ(analytics.events.front().name, "initialize");
+
+  backend.frames(4);
+  // Every request decoded and stored: the grid stands with 106 pictures and 22 promotions.
+  EXPECT_TRUE(m.gridBuilt());
+  EXPECT_EQ(m.pendingThumbnails(), 0);
+  ASSERT_EQ(GameConfig::regionIcons.size(), 106u);
+  for (auto& icon : GameConfig::regionIcons) EXPECT_NE(icon, nullptr);
+  EXPECT_EQ(countTiles(m, "Normal"), 106);
+  EXPECT_EQ(countTiles(m, "Ad"), 22);
+  EXPECT_FALSE(locked(*tile("Normal", "0")));
+  for (int i = 1; i < 106; ++i) EXPECT_TRUE(locked(*tile("Normal", std::to_string(i)))) << i;
+
+  // The loading panel stays about three seconds, then the tutorial plays.
+  backend.seconds(2.5f);
+  EXPECT_TRUE(m.loadingPanel->activeSelf());
+  EXPECT_NEAR(m.loadProgress->fillAmount, 2.6f / 3.0f, 0.05f);
+  backend.seconds(0.6f);
+  EXPECT_FALSE(m.loadingPanel->activeSelf());
+  EXPECT_TRUE(m.tutorialPanel->activeSelf());
+  EXPECT_TRUE(m.tutorialVideo->isPlaying());
+  tapObject(object("Canvas/tutorialPanel/TutorialCard/CloseTutorial"));
+  backend.frames(1);
+  EXPECT_FALSE(m.tutorialPanel->activeSelf());
+  EXPECT_FALSE(GameConfig::tutorialShown);
+}
+
+TEST_F(MenuTest, GridWalkPlacesPromotionsEverySixthPositionAndRotatesThem) {
+  struct Case {
+    int pictures, tiles, promos;
+  };
+  const Case cases[] = {{12, 15, 3}, {11, 14, 3}, {5, 6, 1}, {0, 1, 1}, {200, 230, 30}};
+  startAt();
+  backend.frames(4);  // the first grid, of the real 106 pictures
+  MainUiHandler& m = menu();
+  int next = MainUiHandler::adsId;
+  for (const Case& c : cases) {
+    GameConfig::regionIcons.assign(static_cast<std::size_t>(c.pictures), nullptr);
+    m.loadInScroller(nullptr);
+    EXPECT_EQ(countTiles(m, ""), c.tiles) << c.pictures;
+    EXPECT_EQ(m.promoTilesPlaced(), c.promos) << c.pictures;
+    // Promotions stand at multiples of 6, alternate 0, 1, 0 ... and carry on from the last grid.
+    int seen = 0, p = 0;
+    for (Transform* t : m.scrollerContent->children()) {
+      GameObject& g = t->gameObject();
+      if (g.isDestroying()) continue;
+      if (g.tag == "Ad") {
+        EXPECT_TRUE(p % 6 == 0 && p <= 174) << c.pictures << " at " << p;
+        EXPECT_EQ(g.name, std::to_string((next + seen) % 2));
+        ++seen;
+      }
+      ++p;
+    }
+    next = (next + seen) % 2;
+    EXPECT_EQ(MainUiHandler::adsId, next);
+    backend.frames(1);
+  }
+}
+
+TEST_F(MenuTest, TileTapsOpenLockOrPromote) {
+  prefs.setInt("CurrentPuzzle", 5);
+  startAt();
+  backend.frames(4);
+  passLoadingAndTutorial();
+  MainUiHandler& m = menu();
+
+  // Picture 6 is beyond the progress: refused with a toast, no scene change.
+  tapObject(*tile("Normal", "5"));
+  backend.frames(2);
+  EXPECT_EQ(m.toastsShown().back(), "Solve Previous Puzzle");
+  EXPECT_TRUE(m.toast->activeSelf());
+  EXPECT_EQ(m.toast->child(0)->getComponent<Text>()->text, "Solve Previous Puzzle");
+  backend.seconds(1.6f);
+  EXPECT_FALSE(m.toast->activeSelf());
+
+  // A promotion opens its app's store page and changes nothing else.
+  GameConfig::regionNumber = 3;
+  tapObject(*tile("Ad", "0"));
+  backend.frames(2);
+  ASSERT_EQ(urls.urls.size(), 1u);
+  EXPECT_EQ(urls.urls[0], "https://play.google.com/store/apps/details?id=com.huebrush.dotpuzzles");
+  EXPECT_TRUE(analytics.has("inHouseAd"));
+  EXPECT_EQ(GameConfig::regionNumber, 3);
+  EXPECT_EQ(activeScene(), "Main");
+
+  // Picture 5 is open: the painting screen loads behind a filling bar.
+  tapObject(*tile("Normal", "4"));
+  backend.frames(1);
+  EXPECT_EQ(GameConfig::regionNumber, 5);
+  EXPECT_EQ(GameConfig::folderName, "Mixer");
+  EXPECT_TRUE(m.loadingPanel->activeSelf());
+  EXPECT_EQ(m.loadingPanel->child(0)->child(1)->getComponent<Text>()->text, "Loading . . .");
+  backend.frames(6);
+  EXPECT_EQ(activeScene(), "Painter");
+}
+
+TEST_F(MenuTest, ReturningRebuildsFromKeptThumbnailsAtTheSavedScroll) {
+  startAt();
+  backend.frames(4);
+  passLoadingAndTutorial();
+  MainUiHandler* m = &menu();
+  m->scrollerContent->gameObject().getComponentInParent<ScrollRect>()->setVerticalNormalizedPosition(0.25f);
+  tapObject(*tile("Normal", "0"));
+  backend.frames(8);
+  ASSERT_EQ(activeScene(), "Painter");
+  EXPECT_NEAR(GameConfig::imagesScrollVal, 0.25f, 0.02f);
+
+  // The painting screen finished picture 1 with two stars: progress and thumbnail change.
+  prefs.setInt("CurrentPuzzle", 2);
+  auto painted = std::make_shared<Texture>(256, 256);
+  GameConfig::regionIcons[0] = painted;
+  engine.scenes().loadScene("Main");
+  backend.frames(2);
+  m = &menu();
+  EXPECT_EQ(files.pendingCount(), 0u);  // nothing read from storage
+  EXPECT_TRUE(m->gridBuilt());
+  EXPECT_EQ(tile("Normal", "0")->child(0)->getComponent<UiImage>()->sprite, painted);
+  EXPECT_FALSE(locked(*tile("Normal", "1")));
+  EXPECT_TRUE(locked(*tile("Normal", "2")));
+  EXPECT_NEAR(m->scrollerContent->gameObject().getComponentInParent<ScrollRect>()->verticalNormalizedPosition(), 0.25f,
+              0.02f);
+  EXPECT_EQ(engine.findObjectsOfType<SoundManager>().size(), 1u);  // the kept one, not a second
+  backend.seconds(0.4f);
+  EXPECT_FALSE(m->loadingPanel->activeSelf());
+}
+
+TEST_F(MenuTest, LateThumbnailShowsOnItsTile) {
+  // The last picture has a saved painting and loads at once; the others wait for their small
+  // images, which arrive after the grid is built.
+  MainSceneDesc desc;
+  desc.imagesCount = {3};
+  writeSavedPicture(3);
+  startAt("Main", desc);
+  backend.frames(6);
+  MainUiHandler& m = menu();
+  ASSERT_TRUE(m.gridBuilt());
+  for (int i = 0; i < 3; ++i) {
+    auto* img = tile("Normal", std::to_string(i))->child(0)->getComponent<UiImage>();
+    EXPECT_NE(img->sprite, nullptr) << i;
+    EXPECT_EQ(img->sprite, GameConfig::regionIcons[static_cast<std::size_t>(i)]) << i;
+  }
+  EXPECT_EQ(tile("Normal", "2")->child(0)->getComponent<UiImage>()->spriteName(), "Mixer/TargetTexture/3.png");
+  EXPECT_EQ(tile("Normal", "0")->child(0)->getComponent<UiImage>()->spriteName(), "Mixer/Small/1");
+}
+
+TEST_F(MenuTest, CategorySwitchDropsTheLeftCategorysRequests) {
+  MainSceneDesc desc;
+  desc.categoryNames = {"Mixer", "Animals"};
+  desc.imagesCount = {106, 4};
+  startAt("Main", desc);
+  MainUiHandler& m = menu();
+  // Switch before a single request of "Mixer" has come back.
+  ASSERT_GT(files.pendingCount(), 0u);
+  GameObject& animals = m.categoriesContent->child(1)->gameObject();
+  EventSystem::current(engine)->setSelectedGameObject(&animals);
+  m.onCategoreyClick();
+  EXPECT_EQ(GameConfig::folderName, "Animals");
+  EXPECT_EQ(GameConfig::categoryIndex, 1);
+  ASSERT_EQ(GameConfig::regionIcons.size(), 4u);
+  EXPECT_TRUE(animals.child(1)->activeSelf());
+  EXPECT_FALSE(m.categoriesContent->child(0)->gameObject().child(1)->activeSelf());
+  EXPECT_TRUE(analytics.has("categoreySelection"));
+
+  backend.frames(6);
+  // The new grid: one promotion and four pictures whose small images do not exist.
+  EXPECT_TRUE(m.gridBuilt());
+  EXPECT_EQ(countTiles(m, ""), 5);
+  for (auto& icon : GameConfig::regionIcons) EXPECT_EQ(icon, nullptr);
+  EXPECT_EQ(GameConfig::regionIcons.size(), 4u);
+
+  // Tapping the selected category again only clicks.
+  EventSystem::current(engine)->setSelectedGameObject(&animals);
+  m.onCategoreyClick();
+  backend.frames(1);
+  EXPECT_EQ(countTiles(m, ""), 5);
+}
+
+TEST_F(MenuTest, LongPressOnSavedPictureOffersContinueAndRestartDeletesOnlyThatFile) {
+  prefs.setInt("CurrentPuzzle", 3);
+  const fs::path one = writeSavedPicture(1), two = writeSavedPicture(2);
+  startAt();
+  backend.frames(6);
+  passLoadingAndTutorial();
+  MainUiHandler& m = menu();
+
+  // An open picture without a painting: a long press is just a slow tap.
+  longPress(*tile("Normal", "2"));
+  EXPECT_FALSE(m.overlay->activeSelf());
+  backend.frames(6);
+  ASSERT_EQ(activeScene(), "Painter");
+  engine.scenes().loadScene("Main");
+  backend.frames(2);
+  MainUiHandler& back = menu();
+  backend.seconds(0.4f);
+
+  longPress(*tile("Normal", "0"));
+  EXPECT_TRUE(back.overlay->activeSelf());
+  EXPECT_FALSE(back.isClickEnabled());
+  back.onChoiceCloseClick();  // refused while the panel is still sliding in
+  EXPECT_TRUE(back.overlay->activeSelf());
+  backend.seconds(1.1f);
+  EXPECT_TRUE(back.isClickEnabled());
+  EXPECT_EQ(activeScene(), "Main");  // the release of a long press is no tap
+  Vec3 open = back.continuePanel->transform().position(), at = back.positionTaker->position();
+  EXPECT_NEAR(open.x, at.x, 0.01f);
+  EXPECT_NEAR(open.y, at.y, 0.01f);
+
+  tapObject(object("Canvas/continuePanel/RestartButton"));
+  backend.seconds(1.1f);
+  tapObject(object("Canvas/restartPanel/ConfirmRestartButton"));
+  backend.frames(1);
+  EXPECT_TRUE(GameConfig::resetRegionProgress);
+  EXPECT_EQ(GameConfig::regionNumber, 1);
+  EXPECT_FALSE(fs::exists(one));
+  EXPECT_TRUE(fs::exists(two));
+  backend.frames(6);
+  EXPECT_EQ(activeScene(), "Painter");
+}
+
+TEST_F(MenuTest, UnlockPanelAndItsVideo) {
+  provideAds(true);
+  startAt();
+  backend.frames(4);
+  passLoadingAndTutorial();
+  MainUiHandler& m = menu();
+
+  longPress(*tile("Normal", "6"));  // picture 7, locked
+  backend.seconds(1.1f);
+  Vec3 open = m.unlockPanel->transform().position(), over = m.overlay->transform().position();
+  EXPECT_NEAR(open.x, over.x, 0.01f);
+  EXPECT_NEAR(open.y, over.y, 0.01f);
+  EXPECT_EQ(GameConfig::regionNumber, 7);
+
+  // Closing by the back key slides it home and lifts the overlay.
+  backend.backKey();
+  backend.frames(1);
+  EXPECT_FALSE(m.overlay->activeSelf());
+  EXPECT_FALSE(engine.quitRequested());
+  backend.seconds(1.1f);
+
+  longPress(*tile("Normal", "6"));
+  backend.seconds(1.1f);
+  ASSERT_TRUE(AdsMediation::instance->isRewardedVideoReady());
+  tapObject(object("Canvas/unlockPanel/WatchVideoButton"));
+  backend.seconds(2.0f);
+  EXPECT_EQ(prefs.getInt("Mixer7isUnlocked"), 1);
+  backend.frames(6);
+  EXPECT_EQ(activeScene(), "Painter");
+  EXPECT_EQ(GameConfig::regionNumber, 7);
+  EXPECT_EQ(AdsMediation::rewardUserNow.subscriberCount(), 0u);
+}
+
+TEST_F(MenuTest, UnlockWithoutVideoToastsAndChangesNothing) {
+  startAt();
+  backend.frames(4);
+  passLoadingAndTutorial();
+  MainUiHandler& m = menu();
+  longPress(*tile("Normal", "6"));
+  backend.seconds(1.1f);
+  m.onWatchVideo();
+  backend.frames(2);
+  EXPECT_EQ(m.toastsShown().back(), "Video  Not  Available");
+  EXPECT_FALSE(prefs.hasKey("Mixer7isUnlocked"));
+  EXPECT_EQ(activeScene(), "Main");
+}
+
+TEST_F(MenuTest, SwitchesFlipStoredValuesAndIconsAndSurviveTheNextEntry) {
+  startAt();
+  backend.frames(4);
+  passLoadingAndTutorial();
+  MainUiHandler& m = menu();
+  auto sprite = [&](int child) { return m.bottomHeader->child(child)->getComponent<UiImage>()->spriteName(); };
+  tapObject(object("Canvas/bottomHeader/SoundButton"));
+  tapObject(object("Canvas/bottomHeader/MusicButton"));
+  backend.frames(1);
+  EXPECT_EQ(prefs.getInt("sound"), 1);
+  EXPECT_EQ(prefs.getInt("music"), 1);
+  EXPECT_EQ(sprite(3), "icon_sound_off");
+  EXPECT_EQ(sprite(2), "icon_music_off");
+
+  engine.scenes().loadScene("Main");
+  backend.frames(2);
+  MainUiHandler& again = menu();
+  EXPECT_EQ(again.bottomHeader->child(3)->getComponent<UiImage>()->spriteName(), "icon_sound_off");
+  EXPECT_EQ(again.bottomHeader->child(2)->getComponent<UiImage>()->spriteName(), "icon_music_off");
+  again.toogleMusicSound(1);
+  EXPECT_EQ(prefs.getInt("sound"), 0);
+  EXPECT_EQ(again.bottomHeader->child(3)->getComponent<UiImage>()->spriteName(), "icon_sound_on");
+}
+
+TEST_F(MenuTest, RatePanelOnEveryThirdEntryUntilRated) {
+  startAt();
+  backend.frames(2);
+  auto enter = [&] {
+    engine.scenes().loadScene("Main");
+    backend.frames(2);
+    return &menu();
+  };
+  EXPECT_FALSE(menu().ratePanel->activeSelf());
+  EXPECT_FALSE(enter()->ratePanel->activeSelf());
+  MainUiHandler* third = enter();
+  EXPECT_TRUE(third->ratePanel->activeSelf());
+  EXPECT_TRUE(third->overlay->activeSelf());
+  // The back key does nothing while the rate panel is up.
+  backend.backKey();
+  backend.frames(1);
+  EXPECT_TRUE(third->ratePanel->activeSelf());
+  EXPECT_FALSE(engine.quitRequested());
+
+  tapObject(object("Canvas/ratePanel/RateNowButton"));
+  backend.frames(1);
+  EXPECT_FALSE(third->ratePanel->activeSelf());
+  EXPECT_FALSE(third->overlay->activeSelf());
+  EXPECT_EQ(prefs.getInt("rate_game"), 1);
+  ASSERT_EQ(urls.urls.size(), 1u);
+  EXPECT_EQ(urls.urls[0], "https://play.google.com/store/apps/details?id=com.huebrush.game");
+
+  enter();
+  enter();
+  EXPECT_FALSE(enter()->ratePanel->activeSelf());  // the 6th: already rated
+}
+
+TEST_F(MenuTest, BackKeyWithoutOverlayQuitsAndLikeOpensTheSocialPage) {
+  startAt();
+  backend.frames(4);
+  passLoadingAndTutorial();
+  tapObject(object("Canvas/bottomHeader/LikeButton"));
+  backend.frames(1);
+  ASSERT_EQ(urls.urls.size(), 1u);
+  EXPECT_EQ(urls.urls[0], app.socialPageUrl);
+  backend.backKey();
+  backend.frames(1);
+  EXPECT_TRUE(engine.quitRequested());
+}
+
+TEST_F(MenuTest, DragThresholdFollowsTheScreenDensity) {
+  engine.screen().dpi = 420;
+  startAt();
+  EXPECT_EQ(EventSystem::current(engine)->pixelDragThreshold, 34);
+}
+
+}  // namespace
+}  // namespace hb::test
