@@ -1,73 +1,15 @@
 // The huebrush program, started as a player or a CI job would start it, headless.
-#include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <fcntl.h>
-
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
-#include <string>
-#include <vector>
+#include "ProgramRun.h"
 
 #include "platform/storage/Png.h"
-#include "EngineFixture.h"
-
-extern char** environ;
 
 namespace hb {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct RunResult {
-  int status = -1;
-  std::string err;
-};
-
-std::string readAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-class Program : public ::testing::Test {
- protected:
-  fs::path file(const std::string& name) const { return fs::path(dir.path()) / name; }
-  fs::path script(const std::string& text, const std::string& name = "run.hbs") const {
-    std::ofstream(file(name)) << text;
-    return file(name);
-  }
-  // Runs the program headless with its own data folder; stderr is kept for the checks.
-  RunResult run(std::vector<std::string> args, bool headless = true) const {
-    std::vector<std::string> all = {HB_PROGRAM};
-    if (headless) all.push_back("--headless");
-    all.push_back("--data-dir");
-    all.push_back(file("data").string());
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const std::string errFile = file("stderr.txt").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    RunResult r;
-    if (posix_spawn(&pid, HB_PROGRAM, &actions, nullptr, argv.data(), environ) == 0) {
-      int st = 0;
-      waitpid(pid, &st, 0);
-      r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    r.err = readAll(errFile);
-    return r;
-  }
-  test::TempDir dir;
-};
+using e2e::readAll;
+using e2e::RunResult;
+using Program = e2e::ProgramTest;
 
 TEST_F(Program, BadScriptLinesStopWithTheirNumberAndStatus2) {
   struct Case {
