@@ -64,6 +64,25 @@ bool ScriptRunner::gesture(std::vector<int> fingers, std::vector<Vec2> from, std
   return frames(1);
 }
 
+namespace {
+
+// The part of `r` (top-left screen pixels) left visible by the clipping masks above `o`, as a
+// scroll view shows it; an empty rectangle when it is scrolled wholly out of view.
+platform::Rect clippedByMasks(const GameObject& o, platform::Rect r) {
+  for (const GameObject* p = o.parent(); p; p = p->parent()) {
+    if (!p->getComponent<platform::RectMask2D>()) continue;
+    const auto* mask = p->getComponent<platform::RectTransform>();
+    if (!mask) continue;
+    const platform::Rect m = mask->screenRectTopLeft();
+    const float x0 = std::max(r.x, m.x), y0 = std::max(r.y, m.y);
+    const float x1 = std::min(r.xMax(), m.xMax()), y1 = std::min(r.yMax(), m.yMax());
+    r = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+  }
+  return r;
+}
+
+}  // namespace
+
 ScriptRunner::TapMatch ScriptRunner::findTapTarget(const std::string& name, const std::string& tag) {
   TapMatch m;
   auto& engine = host_.engine();
@@ -92,14 +111,15 @@ ScriptRunner::TapMatch ScriptRunner::findTapTarget(const std::string& name, cons
       m.notes.push_back(path + ": hidden by a canvas group with alpha 0");
       continue;
     }
-    const platform::Rect r = rt->screenRectTopLeft();
+    const platform::Rect r = clippedByMasks(o, rt->screenRectTopLeft());
     const bool onScreen = r.w > 0 && r.h > 0 && r.xMax() > 0 && r.yMax() > 0 && r.x < static_cast<float>(screen.width) &&
                           r.y < static_cast<float>(screen.height);
     if (!onScreen) {
-      m.notes.push_back(path + ": off screen at " + rectText(r));
+      m.notes.push_back(path + ": off screen or scrolled out of view at " + rectText(r));
       continue;
     }
     m.hits.push_back(&o);
+    m.visible.push_back(r);
     m.notes.push_back(path + ": at " + rectText(r));
   }
   return m;
@@ -162,8 +182,7 @@ ScriptResult ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
           for (const auto& n : m.notes) msg += "\n  " + n;
           return fail(c, msg);
         }
-        const platform::Rect r = m.hits.front()->getComponent<platform::RectTransform>()->screenRectTopLeft();
-        const Vec2 centre = r.center();
+        const Vec2 centre = m.visible.front().center();
         input.touchDown(kGestureFingerA, toEngine(centre));
         alive = frames(1);
         if (!alive) break;

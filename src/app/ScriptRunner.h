@@ -8,6 +8,7 @@
 
 #include "app/Script.h"
 #include "platform/core/Engine.h"
+#include "platform/ui/RectTransform.h"
 
 namespace hb::app {
 
@@ -43,6 +44,7 @@ class ScriptRunner {
   // count; public for the tests.
   struct TapMatch {
     std::vector<platform::GameObject*> hits;
+    std::vector<platform::Rect> visible;  // each hit's rectangle clipped by its scroll views
     std::vector<std::string> notes;  // "Canvas/Panel/Play: inactive", ...
   };
   TapMatch findTapTarget(const std::string& name, const std::string& tag);

@@ -11,6 +11,7 @@
 #include "app/ScriptRunner.h"
 #include "app/StateDump.h"
 #include "platform/ui/Builders.h"
+#include "platform/ui/Canvas.h"
 
 namespace hb::app {
 namespace {
@@ -91,6 +92,34 @@ TEST_F(Runner, TapFindsTheOneVisibleObjectAndClicksIt) {
   r = Runner::play("tap Nobody\n");
   EXPECT_FALSE(r.ok);
   EXPECT_NE(r.message.find("no object has that name"), std::string::npos) << r.message;
+}
+
+// A scroll view clips its content: a tap lands on the visible part of a half-hidden button and
+// refuses one scrolled wholly out of view, as a player could not press it either.
+TEST_F(Runner, TapKeepsInsideTheScrollViewThatClipsTheObject) {
+  auto& view = platform::ui::makeImage(engine, *root, {.name = "Viewport", .anchoredPosition = {0, 0}, .size = {600, 400}});
+  view.addComponent<platform::RectMask2D>();
+  root = &view;
+  int half = 0, gone = 0;
+  button("HalfShown", {0, 200}, &half);  // its lower half is inside the view
+  button("ScrolledAway", {0, 700}, &gone);
+  backend.frames(2);
+  const auto viewRect = view.getComponent<platform::RectTransform>()->screenRectTopLeft();
+
+  log->frames.clear();
+  ScriptResult r = Runner::play("tap HalfShown\n");
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_EQ(half, 1);
+  ASSERT_FALSE(log->frames.empty());
+  ASSERT_EQ(log->frames[0].size(), 1u);
+  const float scriptY = 960 - log->frames[0][0].position.y;
+  EXPECT_GT(scriptY, viewRect.y);
+  EXPECT_LT(scriptY, viewRect.yMax());
+
+  r = Runner::play("tap ScrolledAway\n");
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.message.find("scrolled out of view"), std::string::npos) << r.message;
+  EXPECT_EQ(gone, 0);
 }
 
 TEST_F(Runner, TapLandsOnTheCentreInTopLeftScriptPixels) {
