@@ -96,8 +96,8 @@ class ShowcaseBowl : public Component, public TriggerHandler {
 
 void ShowcaseBowl::dumpState(nlohmann::json& out) const { out["drops"] = drops; }
 
-GameObject& card(Engine& e, GameObject& canvas, const std::string& name, float x, float y, float w, float h) {
-  return ui::makeImage(e, canvas,
+GameObject& card(Engine& e, GameObject& parent, const std::string& name, float x, float y, float w, float h) {
+  return ui::makeImage(e, parent,
                        {.name = name,
                         .sprite = "panel",
                         .color = {1, 1, 1, 0.92f},
@@ -134,7 +134,10 @@ void buildWidgetsScene(Engine& engine) {
                    {.name = "Background",
                     .colors = {Color{0.55f, 0.80f, 1.00f, 1}, Color{0.78f, 0.66f, 1.00f, 1},
                                Color{0.66f, 0.95f, 0.80f, 1}, Color{1.00f, 0.90f, 0.60f, 1}}});
-  ui::makeText(engine, canvas,
+  // The layout keeps its reference 1080 x 1920 and sits in the middle of a wider or taller
+  // window; only the sky stretches to the edges.
+  GameObject& layout = ui::makeNode(engine, canvas, {.name = "Layout", .size = {1080, 1920}});
+  ui::makeText(engine, layout,
                {.name = "Title",
                 .text = "Widgets",
                 .fontSize = 96,
@@ -146,7 +149,7 @@ void buildWidgetsScene(Engine& engine) {
                 .size = {0, 130}});
 
   // Buttons: a labelled one and round icon buttons; the caption shows what the tap selected.
-  GameObject& buttons = card(engine, canvas, "ButtonsCard", 40, 180, 1000, 300);
+  GameObject& buttons = card(engine, layout, "ButtonsCard", 40, 180, 1000, 300);
   ui::makeButton(engine, buttons,
                  {.name = "TapMeButton",
                   .sprite = "button",
@@ -181,7 +184,7 @@ void buildWidgetsScene(Engine& engine) {
                                         .size = {920, 70}});
 
   // A slider with its value, and a loading bar filling from the left.
-  GameObject& bars = card(engine, canvas, "BarsCard", 40, 500, 1000, 260);
+  GameObject& bars = card(engine, layout, "BarsCard", 40, 500, 1000, 260);
   caption(engine, bars, "Slider", 40, 30, 300);
   GameObject& valueText = ui::makeText(engine, bars,
                                        {.name = "SliderValue",
@@ -199,6 +202,7 @@ void buildWidgetsScene(Engine& engine) {
                   .backgroundColor = {0.2f, 0.17f, 0.33f, 0.15f},
                   .fillColor = colors::kSky,
                   .handleSprite = "circle",
+                  .handleColor = {0.20f, 0.48f, 0.86f, 1},  // a deeper blue than the fill, seen on the white card
                   .trackFraction = 0.6f,
                   .anchor = Anchor::TopLeft,
                   .pivot = {0, 1},
@@ -230,7 +234,7 @@ void buildWidgetsScene(Engine& engine) {
                                        .size = {880, 44}});
 
   // A horizontal strip of pills and a vertical grid: drag them; a tap on an item selects it.
-  GameObject& strip = ui::makeScrollView(engine, canvas,
+  GameObject& strip = ui::makeScrollView(engine, layout,
                                          {.name = "CategoryStrip",
                                           .sprite = "panel",
                                           .color = {1, 1, 1, 0.6f},
@@ -254,7 +258,7 @@ void buildWidgetsScene(Engine& engine) {
                     .labelSize = 40,
                     .size = {240, 110}});
   }
-  GameObject& grid = ui::makeScrollView(engine, canvas,
+  GameObject& grid = ui::makeScrollView(engine, layout,
                                         {.name = "Grid",
                                          .sprite = "panel",
                                          .color = {1, 1, 1, 0.6f},
@@ -278,7 +282,7 @@ void buildWidgetsScene(Engine& engine) {
   }
 
   // The colour picker with a swatch of its colour.
-  GameObject& pickerCard = card(engine, canvas, "PickerCard", 560, 950, 480, 520);
+  GameObject& pickerCard = card(engine, layout, "PickerCard", 560, 950, 480, 520);
   GameObject& swatch = ui::makeImage(engine, pickerCard,
                                      {.name = "ColorIndicator",
                                       .sprite = "circle",
@@ -313,9 +317,9 @@ void buildWidgetsScene(Engine& engine) {
                        }}});
 
   // The tutorial clip, and a dropper to carry into the bowl.
-  GameObject& videoCard = card(engine, canvas, "VideoCard", 40, 1490, 400, 400);
+  GameObject& videoCard = card(engine, layout, "VideoCard", 40, 1490, 400, 400);
   ui::makeVideo(engine, videoCard, {.name = "tutorialVideo", .anchor = Anchor::Stretch, .size = {-40, -40}});
-  GameObject& mixCard = card(engine, canvas, "MixerCard", 460, 1490, 580, 400);
+  GameObject& mixCard = card(engine, layout, "MixerCard", 460, 1490, 580, 400);
   GameObject& bowl = ui::makeImage(engine, mixCard,
                                    {.name = "Mixer",
                                     .sprite = "mixer_bowl",
@@ -324,13 +328,15 @@ void buildWidgetsScene(Engine& engine) {
                                     .pivot = {1, 0},
                                     .anchoredPosition = {-30, 30},
                                     .size = {280, 280}});
+  // The mix lies in the bowl's opening (the ellipse at the top of the bowl art) and shows only
+  // once a drop has coloured it.
   GameObject& palette = ui::makeImage(engine, bowl,
                                       {.name = "Palette",
                                        .sprite = "mixer_palette",
-                                       .color = colors::kWhite,
-                                       .preserveAspect = true,
+                                       .color = {1, 1, 1, 0},
                                        .raycastTarget = false,
-                                       .size = {150, 150}});
+                                       .anchoredPosition = {0, 35},
+                                       .size = {232, 76}});
   auto& bowlBox = bowl.addComponent<BoxCollider2D>();
   bowlBox.isTrigger = true;
   GameObject& drops = ui::makeText(engine, mixCard,

@@ -215,6 +215,49 @@ TEST_F(SoftwareCanvas, FreedTexturesReleaseTheirGpuCopies) {
   EXPECT_EQ(renderer->textureCount(), 0u);
 }
 
+// A large textured quad is cut into pieces for the software filler, and the UI puts corners
+// off whole pixels (half-scale layouts, centred text). The pieces must still meet: no row or
+// column of background may show through a panel or a line of text.
+TEST(SdlRendererSoftware, CutPiecesOffWholePixelsLeaveNoSeams) {
+  constexpr int kW = 400, kH = 240;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+  {
+    SdlRenderer renderer(r, false);
+    auto white = std::make_shared<Texture>(4, 4);
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 4; ++x) white->setPixel(x, y, Color::white());
+    white->apply();
+    DrawList list;
+    // Spans of 396.5 x 231.5 are halved to corners at quarter pixels; the second quad meets
+    // the first along y = 120.25.
+    const Vec2 a[4] = {{2.25f, 2.75f}, {398.75f, 2.75f}, {398.75f, 120.25f}, {2.25f, 120.25f}};
+    const Vec2 b[4] = {{2.25f, 120.25f}, {398.75f, 120.25f}, {398.75f, 234.25f}, {2.25f, 234.25f}};
+    list.addQuad(white, a, Color::white());
+    list.addQuad(white, b, Color::white());
+    RenderPass pass;
+    pass.clearColor = Color::black();
+    pass.list = std::move(list);
+    pass.width = kW;
+    pass.height = kH;
+    std::vector<RenderPass> passes;
+    passes.push_back(std::move(pass));
+    renderer.execute(passes, kW, kH, 1);
+    const Image shot = renderer.captureScreenshot();
+    ASSERT_EQ(shot.width, kW);
+    int gaps = 0, firstX = -1, firstY = -1;
+    for (int y = 4; y < 233; ++y)
+      for (int x = 4; x < 397; ++x)
+        if (shot.rgba[(static_cast<std::size_t>(y) * kW + static_cast<std::size_t>(x)) * 4] != 255 && gaps++ == 0) {
+          firstX = x;
+          firstY = y;
+        }
+    EXPECT_EQ(gaps, 0) << "background shows through at (" << firstX << ", " << firstY << ")";
+  }
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(s);
+}
+
 TEST(SdlRendererCapture, NothingBeforeTheFirstFrame) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);

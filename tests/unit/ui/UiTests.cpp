@@ -179,8 +179,7 @@ TEST_F(ScrollTest, ADragPastTheThresholdScrollsInsteadOfClicking) {
   EXPECT_EQ(events->currentSelectedGameObject()->name, "0");
 
   Vec3 before = scroll->content->transform().position();
-  backend.drag(tile, tile + Vec2{0, -200},
-               0.4f);  // finger moves up: the grid follows it up  // finger moves up: the grid follows it up
+  backend.drag(tile, tile + Vec2{0, -200}, 0.4f);  // the finger moves up: the grid follows it up
   EXPECT_EQ(clicks, 1) << "a scroll is not a click";
   EXPECT_GT(scroll->content->transform().position().y, before.y + 150);
   EXPECT_LT(scroll->normalizedPosition().y, 1);

@@ -1,6 +1,7 @@
 #include "platform/backend/sdl/SdlBackend.h"
 
 #include <algorithm>
+#include <string>
 
 #include "platform/render/FramePasses.h"
 
@@ -54,6 +55,12 @@ std::unique_ptr<SdlBackend> SdlBackend::create(Engine& engine, const SdlBackendD
     error = std::string("cannot create a renderer for the window: ") + SDL_GetError();
     return nullptr;
   }
+  // Which renderer SDL chose decides the speed and the look (the software one has no vsync and
+  // cuts large triangles), so it goes into the log once.
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(b->sdlRenderer_, &info) == 0)
+    engine.log().info(std::string("video: ") + SDL_GetCurrentVideoDriver() + " window, " + info.name + " renderer" +
+                      ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? " with vsync" : ""));
   b->draw_ = std::make_unique<SdlRenderer>(b->sdlRenderer_, true);
   b->updateSizes();
   return b;

@@ -102,9 +102,11 @@ namespace {
 // Largest screen extent, in pixels, of a textured triangle handed to the software filler.
 constexpr float kSoftwareTriangleSpan = 128;
 
+// A new corner halfway along an edge, on a whole pixel like every other corner the software
+// filler gets (see snapToPixels). The same edge gives the same corner from either triangle.
 SDL_Vertex midpoint(const SDL_Vertex& a, const SDL_Vertex& b) {
   auto mid = [](auto x, auto y) { return static_cast<decltype(x)>((x + y) / 2); };
-  return SDL_Vertex{{mid(a.position.x, b.position.x), mid(a.position.y, b.position.y)},
+  return SDL_Vertex{{std::round(mid(a.position.x, b.position.x)), std::round(mid(a.position.y, b.position.y))},
                     {static_cast<Uint8>((a.color.r + b.color.r + 1) / 2), static_cast<Uint8>((a.color.g + b.color.g + 1) / 2),
                      static_cast<Uint8>((a.color.b + b.color.b + 1) / 2), static_cast<Uint8>((a.color.a + b.color.a + 1) / 2)},
                     {mid(a.tex_coord.x, b.tex_coord.x), mid(a.tex_coord.y, b.tex_coord.y)}};
@@ -118,6 +120,17 @@ float spanOf(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
 
 }  // namespace
 
+// SDL's software filler sizes a triangle's pixel box as (max - min) truncated, so an extent that
+// starts off a whole pixel loses its last row and column: two pieces meeting at y = 6.25 leave row
+// 5 empty, a seam of background through a panel or a line of text. On whole-pixel corners the box
+// is exact and neighbours meet without a gap; no corner moves by more than half a pixel.
+void SdlRenderer::snapToPixels() {
+  for (SDL_Vertex& v : vertices_) {
+    v.position.x = std::round(v.position.x);
+    v.position.y = std::round(v.position.y);
+  }
+}
+
 // Cuts every triangle wider or taller than kSoftwareTriangleSpan into four at its edge midpoints,
 // until none is; vertices_ grows with the new corners and indices_ lists the result. The pieces
 // cover exactly the original triangle and interpolate its coordinates linearly, so the image is
@@ -125,24 +138,28 @@ float spanOf(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
 void SdlRenderer::splitLargeTriangles(const std::vector<int>& indices) {
   indices_.clear();
   std::vector<std::array<int, 3>> pending;
-  for (std::size_t t = 0; t + 2 < indices.size(); t += 3) pending.push_back({indices[t], indices[t + 1], indices[t + 2]});
-  while (!pending.empty()) {
-    const auto [a, b, c] = pending.back();
-    pending.pop_back();
-    const auto at = [&](int i) { return vertices_[static_cast<std::size_t>(i)]; };
-    if (spanOf(at(a), at(b), at(c)) <= kSoftwareTriangleSpan) {
-      indices_.insert(indices_.end(), {a, b, c});
-      continue;
+  // One source triangle at a time, so the list keeps the order of the draws it batches (a
+  // frame drawn before its content stays under it); the pieces of one triangle never overlap.
+  for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+    pending.push_back({indices[t], indices[t + 1], indices[t + 2]});
+    while (!pending.empty()) {
+      const auto [a, b, c] = pending.back();
+      pending.pop_back();
+      const auto at = [&](int i) { return vertices_[static_cast<std::size_t>(i)]; };
+      if (spanOf(at(a), at(b), at(c)) <= kSoftwareTriangleSpan) {
+        indices_.insert(indices_.end(), {a, b, c});
+        continue;
+      }
+      const int ab = static_cast<int>(vertices_.size());
+      vertices_.push_back(midpoint(at(a), at(b)));
+      vertices_.push_back(midpoint(at(b), at(c)));
+      vertices_.push_back(midpoint(at(c), at(a)));
+      const int bc = ab + 1, ca = ab + 2;
+      pending.push_back({a, ab, ca});
+      pending.push_back({ab, b, bc});
+      pending.push_back({ca, bc, c});
+      pending.push_back({ab, bc, ca});
     }
-    const int ab = static_cast<int>(vertices_.size());
-    vertices_.push_back(midpoint(at(a), at(b)));
-    vertices_.push_back(midpoint(at(b), at(c)));
-    vertices_.push_back(midpoint(at(c), at(a)));
-    const int bc = ab + 1, ca = ab + 2;
-    pending.push_back({a, ab, ca});
-    pending.push_back({ab, b, bc});
-    pending.push_back({ca, bc, c});
-    pending.push_back({ab, bc, ca});
   }
 }
 
@@ -169,6 +186,7 @@ void SdlRenderer::drawList(const DrawList& list) {
       vertices_[i] = SDL_Vertex{{v.position.x, v.position.y}, toSdl(v.color), {v.uv.x, v.uv.y}};
     }
     const std::vector<int>* indices = &cmd.indices;
+    if (softwareRaster_) snapToPixels();
     if (gpu && softwareRaster_) {
       splitLargeTriangles(cmd.indices);
       indices = &indices_;

@@ -63,6 +63,7 @@ class SdlRenderer final : public ScreenCapture {
   void sync(Entry& e, const Texture& tex);
   bool ensureCanvas(int width, int height);
   void drawList(const DrawList& list);
+  void snapToPixels();
   void splitLargeTriangles(const std::vector<int>& indices);
   void collectGarbage();
 
