@@ -1,8 +1,10 @@
 // The density-scaled drag threshold.
 #include "effects/AdaptingEventSystemDragThreshold.h"
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "platform/core/Engine.h"
@@ -25,7 +27,10 @@ void AdaptingEventSystemDragThreshold::UpdatePixelDrag(float screenDpi) {
   std::fesetround(FE_TONEAREST);
   const float rounded = std::nearbyint(pixels);
   std::fesetround(old);
-  eventSystem->pixelDragThreshold = static_cast<int>(rounded);
+  // A density the platform got badly wrong must not turn into an undefined conversion.
+  if (!std::isfinite(rounded)) return;
+  eventSystem->pixelDragThreshold =
+      static_cast<int>(std::clamp(rounded, 0.0f, static_cast<float>(std::numeric_limits<int>::max() / 2)));
 }
 
 }  // namespace hb

@@ -36,6 +36,7 @@ Routine BackGroundEffect::ColorChanger() {
   for (;;) {
     // Three corners drift; the fourth keeps the colour the scene gave it.
     index_ = random.rangeInclusive(0, 2);
+    ++drifts_;
     const Color from = gradationUI->colors[static_cast<std::size_t>(index_)];
     const Color target{random.value(), random.value(), random.value(), 1};
     float elapsed = 0;
@@ -51,6 +52,9 @@ Routine BackGroundEffect::ColorChanger() {
   }
 }
 
-void BackGroundEffect::dumpState(nlohmann::json& out) const { out["drifting"] = index_; }
+void BackGroundEffect::dumpState(nlohmann::json& out) const {
+  out["drifting"] = index_;
+  out["drifts"] = drifts_;
+}
 
 }  // namespace hb

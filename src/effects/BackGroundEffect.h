@@ -20,13 +20,16 @@ class BackGroundEffect : public platform::Component {
   std::string_view typeName() const override { return "BackGroundEffect"; }
   void dumpState(nlohmann::json& out) const override;
 
+  // The corner drifting now, and how many drifts have begun since the start.
   int drifting() const { return index_; }
+  int drifts() const { return drifts_; }
 
  private:
   platform::Routine ColorChanger();
 
   platform::UiGradient* gradationUI = nullptr;
   int index_ = -1;
+  int drifts_ = 0;
 };
 
 }  // namespace hb

@@ -47,14 +47,23 @@ void ShineEffect::hideShow() {
   if (g.activeSelf()) {
     if (hides <= 5) {
       ++hides;
+      countedHidden_ = true;
       g.setActive(false);
     }
   } else {
-    --hides;
+    // Only a hide this shine counted is taken back: one that something else hid would
+    // otherwise push the count below the hidden shines and let more than six go at once.
+    if (countedHidden_ && hides > 0) --hides;
+    countedHidden_ = false;
     g.setActive(true);
   }
   // Scheduled calls keep running while the object is hidden, so the shine comes back by itself.
   invoke("hideShow", static_cast<float>(engine().random().rangeInclusive(1, 2)));
+}
+
+void ShineEffect::onDestroy() {
+  if (countedHidden_ && hides > 0) --hides;
+  countedHidden_ = false;
 }
 
 void ShineEffect::dumpState(nlohmann::json& out) const {

@@ -22,6 +22,7 @@ class ShineEffect : public platform::Component {
   ShineEffect();
   void start() override;
   void update() override;
+  void onDestroy() override;
   std::string_view typeName() const override { return "ShineEffect"; }
   void dumpState(nlohmann::json& out) const override;
 
@@ -32,6 +33,10 @@ class ShineEffect : public platform::Component {
   void hideShow();
 
   bool scaleUp = false;
+  // This shine is hidden by its own hideShow and counted in `hides`. A shine that goes with
+  // its scene while hidden gives its count back, or every result panel left mid-blink would
+  // use up one of the six for the rest of the process until no shine blinks any more.
+  bool countedHidden_ = false;
 };
 
 }  // namespace hb

@@ -3,6 +3,7 @@
 #include "menu/EntryScenes.h"
 
 #include <charconv>
+#include <climits>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
@@ -59,8 +60,11 @@ void sceneloader::videoCallback(bool isCompleted) {
       auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
       if (ec != std::errc() || ptr != t.data() + t.size() || t.empty()) value = 0;
     }
-    const int reward = AdIds::instance ? AdIds::instance->numberHintsReward : 0;
-    if (amount) amount->text = std::to_string(value + reward);
+    const long long reward = AdIds::instance ? AdIds::instance->numberHintsReward : 0;
+    // A huge number on screen stays at the largest one rather than wrapping round.
+    long long sum = 0;
+    if (__builtin_add_overflow(value, reward, &sum)) sum = reward > 0 ? LLONG_MAX : LLONG_MIN;
+    if (amount) amount->text = std::to_string(sum);
     showToast(std::string(kRewarded));
   } else {
     showToast(std::string(kSkipped));

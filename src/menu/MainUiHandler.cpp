@@ -37,6 +37,8 @@ MainUiHandler::~MainUiHandler() = default;
 void MainUiHandler::restoreInitialState() {
   adsId = 0;
   menuStarted_ = false;
+  smallIcons_.clear();
+  thumbnailSettled_.clear();
 }
 
 void MainUiHandler::start() {
@@ -50,6 +52,7 @@ void MainUiHandler::start() {
     startRoutine(progressLoading(false));
     const std::string status = "default";
     loadInScroller(&status);
+    refillMissingThumbnails();
   } else {
     // The first menu entry of the process. The entry scene may have run first and made the ad
     // object already; what is still missing is made here, so every road into the menu ends with
@@ -88,14 +91,16 @@ void MainUiHandler::start() {
 }
 
 void MainUiHandler::createPersistentObjects() {
-  auto keep = [this](const Template& tpl, const char* name) {
-    if (!tpl || engine().find(name)) return;
+  // Each one is looked for by its live instance, not its name: the entry scene may have made
+  // the ad object already, and whatever made it, a second one would run a second mediation.
+  auto keep = [this](const Template& tpl, const char* name, bool exists) {
+    if (!tpl || exists) return;
     GameObject& g = engine().instantiate(tpl);
     g.name = name;
     engine().dontDestroyOnLoad(g);
   };
-  keep(mediationTemplate, "Mediation");
-  keep(gameSounds, "GameSounds");
+  keep(mediationTemplate, "Mediation", AdsMediation::instance != nullptr);
+  keep(gameSounds, "GameSounds", SoundManager::instance != nullptr);
 }
 
 Routine MainUiHandler::progressLoading(bool loadImages) {
@@ -171,6 +176,7 @@ void MainUiHandler::loadImages() {
   const int count = idx < images_count.size() ? std::max(0, images_count[idx]) : 0;
   GameConfig::regionIcons.assign(static_cast<std::size_t>(count), nullptr);
   smallIcons_.assign(static_cast<std::size_t>(count), {});
+  thumbnailSettled_.assign(static_cast<std::size_t>(count), false);
 
   // Whatever the previous category still had on its way is dropped here.
   thumbnailRequests_.renew();
@@ -179,11 +185,28 @@ void MainUiHandler::loadImages() {
   tileThumbs_.clear();
   pendingThumbnails_ = count;
 
-  for (int i = 0; i < count; ++i) {
-    auto p = std::make_shared<Pending>();
-    p->generation = loadGeneration_;
-    requestThumbnail(p, GameConfig::targetTextureUrl(category_names[idx], i), false);
-    startRoutine(loadSingleImage(p, i));
+  for (int i = 0; i < count; ++i) startThumbnail(i);
+}
+
+void MainUiHandler::startThumbnail(int image_index) {
+  auto p = std::make_shared<Pending>();
+  p->generation = loadGeneration_;
+  const auto idx = static_cast<std::size_t>(GameConfig::categoryIndex);
+  requestThumbnail(p, GameConfig::targetTextureUrl(category_names[idx], image_index), false);
+  startRoutine(loadSingleImage(p, image_index));
+}
+
+void MainUiHandler::refillMissingThumbnails() {
+  // The player may have left the menu while some thumbnails were still on their way (a tile
+  // tapped right after a category switch built its grid): their routines went with the old
+  // menu. Those, and only those, are asked for again, and land on their tiles when they come.
+  const int idx = GameConfig::categoryIndex;
+  if (idx < 0 || idx >= static_cast<int>(category_names.size())) return;
+  const auto& icons = GameConfig::regionIcons;
+  for (std::size_t i = 0; i < icons.size(); ++i) {
+    if (icons[i] || (i < thumbnailSettled_.size() && thumbnailSettled_[i])) continue;
+    ++pendingThumbnails_;
+    startThumbnail(static_cast<int>(i));
   }
 }
 
@@ -249,9 +272,10 @@ Routine MainUiHandler::loadSingleImage(std::shared_ptr<Pending> request, int ima
 void MainUiHandler::storeThumbnail(int image_index, std::shared_ptr<Texture> tex, bool small) {
   auto& icons = GameConfig::regionIcons;
   if (image_index < 0 || image_index >= static_cast<int>(icons.size())) return;
-  icons[static_cast<std::size_t>(image_index)] = tex;
-  if (small && image_index < static_cast<int>(smallIcons_.size()))
-    smallIcons_[static_cast<std::size_t>(image_index)] = tex;
+  const auto i = static_cast<std::size_t>(image_index);
+  icons[i] = tex;
+  if (i < thumbnailSettled_.size()) thumbnailSettled_[i] = true;
+  if (small && i < smallIcons_.size()) smallIcons_[i] = tex;
   if (pendingThumbnails_ > 0) --pendingThumbnails_;
 
   // Arrived after the grid was built: show it on its tile now.
@@ -261,7 +285,8 @@ void MainUiHandler::storeThumbnail(int image_index, std::shared_ptr<Texture> tex
       img->color = tex ? ui::colors::kWhite : Color::clear();
     }
   }
-  if (image_index + 1 == static_cast<int>(icons.size())) loadInScroller(nullptr);
+  // The last picture's thumbnail builds the grid; once it stands, later ones only fill tiles.
+  if (!gridBuilt_ && image_index + 1 == static_cast<int>(icons.size())) loadInScroller(nullptr);
 }
 
 std::string MainUiHandler::thumbnailName(int image_index, const std::shared_ptr<Texture>& tex) const {

@@ -125,6 +125,8 @@ class MainUiHandler : public platform::Component {
   platform::Routine progressLoading(bool loadImages);
   platform::Routine loadSingleImage(std::shared_ptr<Pending> request, int image_index);
   void createPersistentObjects();
+  void startThumbnail(int image_index);
+  void refillMissingThumbnails();
   void storeThumbnail(int image_index, std::shared_ptr<platform::Texture> tex, bool small);
   // What a tile shows, for the dump: the small image's asset path or the painting's file.
   std::string thumbnailName(int image_index, const std::shared_ptr<platform::Texture>& tex) const;
@@ -169,6 +171,9 @@ class MainUiHandler : public platform::Component {
   static inline bool menuStarted_ = false;
   // The small built-in images among the thumbnails, by picture index.
   static inline std::vector<std::weak_ptr<platform::Texture>> smallIcons_;
+  // Whose thumbnail routine has finished, by picture index (a picture without any image is
+  // finished too): what a later entry finds unfinished it asks for again.
+  static inline std::vector<bool> thumbnailSettled_;
 };
 
 }  // namespace hb

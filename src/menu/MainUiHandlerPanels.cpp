@@ -31,6 +31,13 @@ bool parseIndex(const std::string& text, int& out) {
   return ec == std::errc() && ptr == end && !text.empty();
 }
 
+// The engine reports up to 0.9 before it switches, so the bar is full at 0.9; a report a
+// rounding error short of 0.9 counts as full too.
+float barFill(float progress) {
+  if (progress >= 0.9f - 1e-5f) return 1.0f;
+  return std::clamp(progress / 0.9f, 0.0f, 1.0f);
+}
+
 const AppInfo& appInfo(Engine& engine) {
   static const AppInfo kDefaults;
   const AppInfo* app = engine.services().get<AppInfo>();
@@ -141,8 +148,7 @@ Routine MainUiHandler::loadSceneRoutine() {
   loading_ = engine().scenes().loadSceneAsync(kPainterScene);
   auto op = loading_;
   while (!op->isDone) {
-    // The engine reports up to 0.9 before it switches, so the bar is full at 0.9.
-    if (loadProgress) loadProgress->fillAmount = std::clamp(op->progress / 0.9f, 0.0f, 1.0f);
+    if (loadProgress) loadProgress->fillAmount = barFill(op->progress);
     co_await nextFrame();
   }
   if (loadProgress) loadProgress->fillAmount = 1;

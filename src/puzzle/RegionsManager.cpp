@@ -32,48 +32,14 @@ void RegionsManager::awake() {
 }
 
 void RegionsManager::start() {
-  // 1. Layout: the banner strip at the bottom, the colour row's frame in its place, no ad.
-  if (bannerSpace) bannerSpace->setSizeDelta({0, 70});
-  if (regionButtonsContent) {
-    if (auto* parentRect = regionButtonsContent->gameObject().parent()
-                               ? regionButtonsContent->gameObject().parent()->getComponent<RectTransform>()
-                               : nullptr)
-      parentRect->setAnchoredPosition({0, 0});
-  }
-  if (adBase) adBase->setActive(false);
-  // The positions below are read from the laid-out canvas.
-  if (colorSelectionPanel)
-    if (auto* rt = colorSelectionPanel->getComponent<RectTransform>())
-      if (Canvas* canvas = rt->canvas()) canvas->layoutNow();
-
-  // 2.-5.
+  layOutScreen();
   mPaintInstance = gameObject().getComponent<MobilePaint>();
   GameConfig::zoomPanEnable = true;
   GameConfig::brushEnabled = false;
   colorSelectionPosition = worldPositionOf(colorSelectionPanel);
   camDefaultPos = transform().position();
   if (Camera* cam = Camera::main(engine())) camDefaultSize = cam->orthographicSize;
-
-  // 6. The image share and gallery hand on: the painting at the surface's own size, so that a
-  // shared picture is as sharp as the surface (refreshed before each use).
-  int side = 0;
-  if (mPaintInstance && mPaintInstance->tex) side = std::max(mPaintInstance->tex->width(), mPaintInstance->tex->height());
-  texWidth = side > 0 ? side : kViewRenderSide;
-  combinedTexture = std::make_shared<Texture>(texWidth, texWidth);
-  combinedTexture->name = "combinedTexture";
-  refreshCombinedTexture();
-
-  // 7. What the finished-picture view shows.
-  viewRender = std::make_shared<RenderTarget>(kViewRenderSide, kViewRenderSide);
-  viewRender->name = "viewRender";
-  if (render) {
-    render->targetTexture = viewRender;
-    // Drawn only while the finished-picture view is on show: a 1024² pass every frame would
-    // cost the painting frames their budget for an image nobody sees.
-    render->enabled = completePanel && completePanel->activeSelf();
-  }
-
-  // 8., 9.
+  makeImages();
   designEvent("color " + GameConfig::folderName);
   if (mPaintInstance) mPaintInstance->paintColor = {255, 255, 255, 255};
 
@@ -83,8 +49,42 @@ void RegionsManager::start() {
   for (std::size_t kind = 0; kind < userHints.size(); ++kind)
     if (userHints[kind]) userHints[kind]->text = std::to_string(GameConfig::getUserHints(static_cast<int>(kind)));
 
-  // 10.
   StartTimer();
+}
+
+void RegionsManager::layOutScreen() {
+  // The banner strip at the bottom, the colour row's frame in its place, no ad.
+  if (bannerSpace) bannerSpace->setSizeDelta({0, 70});
+  if (regionButtonsContent) {
+    GameObject* frame = regionButtonsContent->gameObject().parent();
+    if (auto* parentRect = frame ? frame->getComponent<RectTransform>() : nullptr) parentRect->setAnchoredPosition({0, 0});
+  }
+  if (adBase) adBase->setActive(false);
+  // The positions recorded next are read from the laid-out canvas.
+  if (colorSelectionPanel)
+    if (auto* rt = colorSelectionPanel->getComponent<RectTransform>())
+      if (Canvas* canvas = rt->canvas()) canvas->layoutNow();
+}
+
+void RegionsManager::makeImages() {
+  // The image share and gallery hand on: the painting at the surface's own size, so that a
+  // shared picture is as sharp as the surface (refreshed before each use).
+  int side = 0;
+  if (mPaintInstance && mPaintInstance->tex) side = std::max(mPaintInstance->tex->width(), mPaintInstance->tex->height());
+  texWidth = side > 0 ? side : kViewRenderSide;
+  combinedTexture = std::make_shared<Texture>(texWidth, texWidth);
+  combinedTexture->name = "combinedTexture";
+  refreshCombinedTexture();
+
+  // What the finished-picture view shows.
+  viewRender = std::make_shared<RenderTarget>(kViewRenderSide, kViewRenderSide);
+  viewRender->name = "viewRender";
+  if (render) {
+    render->targetTexture = viewRender;
+    // Drawn only while the finished-picture view is on show: a 1024² pass every frame would
+    // cost the painting frames their budget for an image nobody sees.
+    render->enabled = completePanel && completePanel->activeSelf();
+  }
 }
 
 void RegionsManager::onDestroy() {

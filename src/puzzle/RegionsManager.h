@@ -208,6 +208,9 @@ class RegionsManager : public platform::Component, public ResultReceiver {
 
  private:
   // Screen start and main loop.
+  void layOutScreen();
+  // The share image (combinedTexture) and the finished-picture view's target (viewRender).
+  void makeImages();
   void getReadyForLoadScene();
   void panelAction(bool status);
   void showToast(std::string msg);

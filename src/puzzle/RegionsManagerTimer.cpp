@@ -97,9 +97,11 @@ void RegionsManager::GetTimeBonus() {
 void RegionsManager::rewardTime(bool isCompleted) {
   if (isCompleted) {
     TimeNow += kBonusSeconds;
+    // The bar is full again and counts down over the new total. The maximum goes first: a
+    // bonus bought with time left can pass the old maximum, which would cut the value short.
     if (TimerSlider) {
-      TimerSlider->setValue(static_cast<float>(TimeNow));
       TimerSlider->setMaxValue(static_cast<float>(TimeNow));
+      TimerSlider->setValue(static_cast<float>(TimeNow));
     }
     playSound(2);
     if (TimeText) startPulse(engine(), TimeText->gameObject().parent(), 0.5f);

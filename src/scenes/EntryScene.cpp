@@ -68,10 +68,11 @@ void buildEntryScene(Engine& engine, const EntrySceneDesc& d) {
                                   .anchoredPosition = {0, 200}, .size = {420, 130},
                                   .onClick = {[lv, menuScene] { lv->LoadLevel(menuScene); }}});
 
+  // The toast sits below the buttons, where it hides nothing the player may want to tap.
   GameObject& toast = ui::makeImage(engine, canvas, {.name = "Toast", .sprite = "circle", .border = ui::kPillBorder,
                                                      .color = {0.20f, 0.17f, 0.33f, 0.88f}, .raycastTarget = false,
                                                      .anchor = Anchor::Bottom, .pivot = {0.5f, 0},
-                                                     .anchoredPosition = {0, 600}, .size = {860, 130}, .active = false});
+                                                     .anchoredPosition = {0, 40}, .size = {860, 130}, .active = false});
   ui::makeText(engine, toast, {.name = "ToastText", .fontSize = 46, .color = colors::kWhite, .bold = true,
                                .anchor = Anchor::Stretch, .size = {-60, 0}});
 

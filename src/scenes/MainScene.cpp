@@ -34,6 +34,7 @@ constexpr float kBarHeight = 168;
 constexpr Vec2 kTileSize{320, 320};
 constexpr float kTileGap = 20;
 constexpr float kSwitchSize = 124;
+constexpr float kPromoFrame = 10;  // width of the frame round a promotion tile
 constexpr Color kCard{1, 1, 1, 0.96f};
 constexpr Color kVeil{0.20f, 0.17f, 0.33f, 0.50f};  // dims a locked picture under its lock
 
@@ -95,9 +96,24 @@ Template tileTemplate() {
                                                   .size = kTileSize});
     GameObject& thumb = ui::makeImage(e, tile, {.name = "Thumbnail", .color = Color::clear(), .preserveAspect = true,
                                                 .raycastTarget = false, .anchor = Anchor::Stretch, .size = {-36, -36}});
-    ui::makeImage(e, thumb, {.name = "PromoBadge", .sprite = "promo_badge", .preserveAspect = true,
-                             .raycastTarget = false, .anchor = Anchor::TopRight, .pivot = {1, 1},
-                             .anchoredPosition = {6, 6}, .size = {128, 64}, .active = false});
+    // Promotions wear a coral frame round the whole tile and the "AD" badge, so that nobody
+    // takes an advertisement for a picture.
+    GameObject& promo = ui::makeNode(e, thumb, {.name = "PromoBadge", .anchor = Anchor::Stretch, .size = {36 - 12, 36 - 12},
+                                                .active = false});
+    struct Edge {
+      const char* name;
+      Anchor anchor;
+      Vec2 pivot, size;
+    };
+    for (const Edge& edge : {Edge{"FrameTop", Anchor::StretchTop, {0.5f, 1}, {0, kPromoFrame}},
+                             Edge{"FrameBottom", Anchor::StretchBottom, {0.5f, 0}, {0, kPromoFrame}},
+                             Edge{"FrameLeft", Anchor::StretchLeft, {0, 0.5f}, {kPromoFrame, 0}},
+                             Edge{"FrameRight", Anchor::StretchRight, {1, 0.5f}, {kPromoFrame, 0}}})
+      ui::makeImage(e, promo, {.name = edge.name, .sprite = "white", .color = colors::kCoral, .raycastTarget = false,
+                               .anchor = edge.anchor, .pivot = edge.pivot, .size = edge.size});
+    ui::makeImage(e, promo, {.name = "AdBadge", .sprite = "promo_badge", .preserveAspect = true, .raycastTarget = false,
+                             .anchor = Anchor::TopRight, .pivot = {1, 1}, .anchoredPosition = {-4, -4},
+                             .size = {128, 64}});
     GameObject& lock = ui::makeImage(e, thumb, {.name = "Lock", .sprite = "white", .color = kVeil, .raycastTarget = false,
                                                 .anchor = Anchor::Stretch, .size = {0, 0}, .active = false});
     ui::makeImage(e, lock, {.name = "LockIcon", .sprite = "lock", .preserveAspect = true, .raycastTarget = false,
@@ -193,7 +209,7 @@ void buildMainScene(Engine& engine, const MainSceneDesc& d) {
   GameObject& overlay = ui::makeImage(engine, canvas, {.name = "overlay", .sprite = "white", .color = colors::kShade,
                                                        .anchor = Anchor::Stretch, .size = {0, 0}, .active = false});
   GameObject& positionTaker = ui::makeNode(engine, canvas, {.name = "positionTaker", .size = {10, 10}});
-  const Vec2 panelSize{900, 680};
+  const Vec2 panelSize{900, 560};
   const Vec2 home{0, -1920};
 
   GameObject& cont = makeCard(engine, canvas, "continuePanel", panelSize, home, d.continueTitle, d.continueBody);
@@ -282,8 +298,14 @@ void buildMainScene(Engine& engine, const MainSceneDesc& d) {
   ui.tutorialPanel = &tutorial;
   ui.positionTaker = &positionTaker.transform();
   ui.loadProgress = bar.getComponent<UiImage>();
-  ui.scrollerContent = &grid.getComponent<ScrollRect>()->content->transform();
-  ui.categoriesContent = &strip.getComponent<ScrollRect>()->content->transform();
+  // The scroll views' containers are named after the fields that hold them, like every object
+  // the controller is given.
+  RectTransform* tiles = grid.getComponent<ScrollRect>()->content;
+  RectTransform* items = strip.getComponent<ScrollRect>()->content;
+  tiles->gameObject().name = "scrollerContent";
+  items->gameObject().name = "categoriesContent";
+  ui.scrollerContent = &tiles->transform();
+  ui.categoriesContent = &items->transform();
   ui.musicRef = d.musicRef;
   ui.soundRef = d.soundRef;
   ui.category_names = d.categoryNames;

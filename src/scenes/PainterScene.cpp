@@ -1,9 +1,13 @@
 #include "scenes/PainterScene.h"
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "camera/CameraPan.h"
+#include "effects/AdaptingEventSystemDragThreshold.h"
+#include "effects/ShineEffect.h"
 #include "mixer/ColorMixer.h"
 #include "mixer/PointerTest.h"
 #include "paint/MobilePaint.h"
@@ -39,13 +43,28 @@ std::shared_ptr<Mesh> quad(float side, float z) {
   return mesh;
 }
 
-std::shared_ptr<Texture> whitePixel() {
-  auto tex = std::make_shared<Texture>(1, 1);
-  const std::uint8_t white[4] = {255, 255, 255, 255};
-  tex->loadRawTextureData(white);
-  tex->apply();
-  tex->name = "white";
-  return tex;
+// The reference colouring shrunk by a whole factor (a box average) for the small preview: a
+// 1024 x 1024 texture drawn 240 px wide costs the renderer its own 4 MiB copy and a slow
+// sampling walk every frame. Sizes that do not divide evenly keep the texture as it is.
+std::shared_ptr<Texture> previewOf(std::shared_ptr<Texture> full, int side) {
+  if (!full || side <= 0 || full->width() != full->height() || full->width() <= side || full->width() % side != 0) return full;
+  const int f = full->width() / side, w = full->width();
+  const auto src = full->data();
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(side) * static_cast<std::size_t>(side) * 4);
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x)
+      for (int c = 0; c < 4; ++c) {
+        int sum = 0;
+        for (int dy = 0; dy < f; ++dy)
+          for (int dx = 0; dx < f; ++dx)
+            sum += src[(static_cast<std::size_t>(y * f + dy) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x * f + dx)) * 4 +
+                       static_cast<std::size_t>(c)];
+        out[(static_cast<std::size_t>(y) * static_cast<std::size_t>(side) + static_cast<std::size_t>(x)) * 4 + static_cast<std::size_t>(c)] =
+            static_cast<std::uint8_t>(sum / (f * f));
+      }
+  auto preview = std::make_shared<Texture>(side, side, std::move(out));
+  preview->name = full->name + " (preview)";
+  return preview;
 }
 
 struct Palette {
@@ -88,7 +107,8 @@ Palette loadPalette(Engine& engine, const PainterSceneDesc& desc) {
 // Panels that slide in over the screen: a full-screen dimming root (it also keeps presses
 // from reaching what is under it) carrying a card.
 GameObject& slidingPanel(Engine& e, GameObject& parent, const std::string& name, float hiddenOffset) {
-  return ui::makeImage(e, parent, {.name = name, .sprite = "white", .color = colors::kShade, .anchor = Anchor::Stretch,
+  // A flat colour (no sprite): one untextured quad, however large.
+  return ui::makeImage(e, parent, {.name = name, .color = colors::kShade, .anchor = Anchor::Stretch,
                                    .anchoredPosition = {0, -hiddenOffset}, .size = {0, 0}});
 }
 
@@ -111,6 +131,21 @@ GameObject& labelButton(Engine& e, GameObject& parent, const std::string& name, 
   return ui::makeButton(e, parent, {.name = name, .sprite = "button", .color = color, .label = label, .labelSize = labelSize,
                                     .anchor = Anchor::TopLeft, .anchoredPosition = centreOf(box), .size = sizeOf(box),
                                     .onClick = {std::move(onClick)}});
+}
+
+// A label button that offers a video: the video icon at its left, the label beside it.
+GameObject& videoButton(Engine& e, GameObject& parent, const std::string& name, const LayoutBox& box, const std::string& label,
+                        std::function<void()> onClick) {
+  GameObject& b = labelButton(e, parent, name, box, label, colors::kMint, std::move(onClick), 50);
+  const float icon = box.h * 0.5f;
+  if (GameObject* t = b.child(0)) {
+    auto* rt = t->getComponent<RectTransform>();
+    rt->setAnchoredPosition({icon * 0.5f + 8, 0});
+    rt->setSizeDelta({-(icon + 40), 0});
+  }
+  ui::makeImage(e, b, {.name = "Icon", .sprite = "icon_video", .preserveAspect = true, .raycastTarget = false,
+                       .anchor = Anchor::Left, .anchoredPosition = {28 + icon * 0.5f, 2}, .size = {icon, icon}});
+  return b;
 }
 
 GameObject& text(Engine& e, GameObject& parent, const std::string& name, const LayoutBox& box, const std::string& s,
@@ -149,14 +184,14 @@ RegionsManager& buildWorld(Engine& e, const PainterSceneDesc& d) {
   // The picture quad (built by the paint surface) has side = camera size at z = near + 0.1;
   // paper and shadow sit at the same distance and draw before it by their sorting order.
   const float z = cam.nearClipPlane + 0.1f;
-  auto white = whitePixel();
+  // Flat colour, no texture: the software renderer fills an untextured quad at about twice the
+  // speed of a textured one, and these two cover a quarter of the screen every frame.
   auto layer = [&](const std::string& name, Vec2 offset, Color color, int order) {
     GameObject& go = e.createObject(name, &picture.transform());
     go.layer = w.pictureLayer;
     go.transform().localPosition = {offset.x, offset.y, 0};
     go.addComponent<MeshFilter>().sharedMesh = quad(w.cameraSize + 2 * w.paperBorder, z);
     auto& r = go.addComponent<MeshRenderer>();
-    r.material->setMainTexture(white);
     r.material->color = color;
     r.sortingOrder = order;
   };
@@ -180,14 +215,14 @@ void buildHud(Engine& e, GameObject& canvas, RegionsManager& m, MobilePaint& pai
   const PainterHudDesc& h = d.hud;
   GameObject& hud = ui::makeNode(e, canvas, {.name = "HUD", .anchor = Anchor::Stretch, .size = {0, 0}});
 
-  ui::makeImage(e, hud, {.name = "TopBar", .sprite = "white", .color = h.barColor, .anchor = Anchor::StretchTop,
+  ui::makeImage(e, hud, {.name = "TopBar", .color = h.barColor, .anchor = Anchor::StretchTop,
                          .pivot = {0.5f, 1}, .anchoredPosition = {0, 0}, .size = {0, h.topBar.h}});
   roundButton(e, hud, "BackButton", h.backButton, "icon_back", colors::kCoral, [&m] { m.onBackClick(); });
 
-  GameObject& frame = ui::makeImage(e, hud, {.name = "TimerFrame", .sprite = "pill", .color = {1, 1, 1, 0}, .raycastTarget = false,
-                                             .anchor = Anchor::TopLeft, .anchoredPosition = centreOf(h.timerFrame),
-                                             .size = sizeOf(h.timerFrame)});
-  GameObject& slider = ui::makeSlider(e, frame, {.name = "TimerSlider", .backgroundColor = {1, 1, 1, 0.35f},
+  GameObject& frame = ui::makeImage(e, hud, {.name = "TimerFrame", .sprite = "circle", .border = ui::kPillBorder,
+                                             .color = h.timerFrameColor, .raycastTarget = false, .anchor = Anchor::TopLeft,
+                                             .anchoredPosition = centreOf(h.timerFrame), .size = sizeOf(h.timerFrame)});
+  GameObject& slider = ui::makeSlider(e, frame, {.name = "TimerSlider", .backgroundColor = h.timerTrackColor,
                                                  .fillColor = colors::kMint, .anchor = Anchor::TopLeft,
                                                  .anchoredPosition = centreOf(h.timerSlider), .size = sizeOf(h.timerSlider),
                                                  .minValue = 0, .maxValue = 60, .value = 60, .interactable = false});
@@ -209,7 +244,8 @@ void buildHud(Engine& e, GameObject& canvas, RegionsManager& m, MobilePaint& pai
   const float inner = h.colorImageFrame.w - 2 * h.colorImageInset;
   GameObject& goal = ui::makeRawImage(e, goalFrame, {.name = "ColorImage", .anchor = Anchor::Center, .size = {inner, inner}});
   auto* goalImage = goal.getComponent<RawImage>();
-  paint.ColorImage = [goalImage](std::shared_ptr<Texture> t) { goalImage->texture = std::move(t); };
+  const int previewSide = static_cast<int>(h.colorImagePreviewSide);
+  paint.ColorImage = [goalImage, previewSide](std::shared_ptr<Texture> t) { goalImage->texture = previewOf(std::move(t), previewSide); };
   ui::makeImage(e, goalFrame, {.name = "GoalBadge", .sprite = "button", .color = colors::kSky, .raycastTarget = false,
                                .anchor = Anchor::BottomLeft, .anchoredPosition = {62, 6}, .size = {112, 50}});
   text(e, goalFrame, "GoalCaption", {6, h.colorImageFrame.h - 52, 112, 50}, h.colorImageCaption, 30, colors::kWhite);
@@ -240,12 +276,12 @@ void buildHud(Engine& e, GameObject& canvas, RegionsManager& m, MobilePaint& pai
   const std::array<Vec2, 4> dirs{{{0, 1}, {0, -1}, {-1, 0}, {1, 0}}};
   for (std::size_t i = 0; i < dirs.size(); ++i) {
     const Vec2 size = dirs[i].x == 0 ? Vec2{thick, tick} : Vec2{tick, thick};
-    GameObject& outline = ui::makeImage(e, pointer, {.name = "TickOutline" + std::to_string(i), .sprite = "white", .color = colors::kWhite,
+    GameObject& outline = ui::makeImage(e, pointer, {.name = "TickOutline" + std::to_string(i), .color = colors::kWhite,
                                                      .raycastTarget = false, .anchor = Anchor::Center,
                                                      .anchoredPosition = {dirs[i].x * reach, dirs[i].y * reach},
                                                      .size = {size.x + 6, size.y + 6}});
     (void)outline;
-    ui::makeImage(e, pointer, {.name = "Tick" + std::to_string(i), .sprite = "white", .color = colors::kInk, .raycastTarget = false,
+    ui::makeImage(e, pointer, {.name = "Tick" + std::to_string(i), .color = colors::kInk, .raycastTarget = false,
                                .anchor = Anchor::Center, .anchoredPosition = {dirs[i].x * reach, dirs[i].y * reach}, .size = size});
   }
   paint.pointer = &pointer.transform();
@@ -253,7 +289,7 @@ void buildHud(Engine& e, GameObject& canvas, RegionsManager& m, MobilePaint& pai
 
 void buildBottom(Engine& e, GameObject& canvas, RegionsManager& m, const PainterSceneDesc& d, const Palette& palette) {
   const PainterBottomDesc& b = d.bottom;
-  GameObject& area = ui::makeImage(e, canvas, {.name = "BottomArea", .sprite = "white", .color = b.areaColor,
+  GameObject& area = ui::makeImage(e, canvas, {.name = "BottomArea", .color = b.areaColor,
                                                .anchor = Anchor::StretchBottom, .pivot = {0.5f, 0},
                                                .anchoredPosition = {0, 0}, .size = {0, b.areaHeight}});
 
@@ -276,7 +312,7 @@ void buildBottom(Engine& e, GameObject& canvas, RegionsManager& m, const Painter
   GameObject& banner = ui::makeNode(e, area, {.name = "bannerSpace", .anchor = Anchor::StretchBottom, .pivot = {0.5f, 0},
                                               .size = {0, b.banner.h}});
   m.bannerSpace = banner.getComponent<RectTransform>();
-  GameObject& adBase = ui::makeImage(e, area, {.name = "adBase", .sprite = "white", .color = {0, 0, 0, 0.1f}, .raycastTarget = false,
+  GameObject& adBase = ui::makeImage(e, area, {.name = "adBase", .color = {0, 0, 0, 0.1f}, .raycastTarget = false,
                                                .anchor = Anchor::StretchBottom, .pivot = {0.5f, 0}, .size = {0, b.banner.h}});
   m.adBase = &adBase;
 
@@ -361,6 +397,17 @@ void buildResultPanels(Engine& e, GameObject& canvas, RegionsManager& m, const P
   const PainterPanelsDesc& p = d.panels;
   GameObject& result = slidingPanel(e, canvas, "PuzzleCompletionPanel", p.hiddenOffset);
   GameObject& rc = card(e, result, "ResultCard", p.resultCard);
+  // Built before the stars, so the stars draw over them.
+  for (std::size_t i = 0; i < p.shines.size(); ++i) {
+    const PainterPanelsDesc::Shine& s = p.shines[i];
+    GameObject& go = ui::makeImage(e, rc, {.name = "Shine" + std::to_string(i), .sprite = "star_filled", .color = s.color,
+                                           .raycastTarget = false, .anchor = Anchor::TopLeft,
+                                           .anchoredPosition = centreOf(s.box), .size = sizeOf(s.box)});
+    go.transform().localScale = {0.5f, 0.5f, 0.5f};
+    auto& shine = go.addComponent<ShineEffect>();
+    shine.zSpeed = s.zSpeed;
+    if (s.blinkAfter > 0) shine.invoke("hideShow", s.blinkAfter);
+  }
   for (std::size_t i = 0; i < p.stars.size(); ++i) {
     GameObject& slot = ui::makeImage(e, rc, {.name = "Star" + std::to_string(i), .sprite = "star_empty", .raycastTarget = false,
                                              .anchor = Anchor::TopLeft, .anchoredPosition = centreOf(p.stars[i]),
@@ -375,9 +422,15 @@ void buildResultPanels(Engine& e, GameObject& canvas, RegionsManager& m, const P
                                               .anchoredPosition = centreOf(p.message), .size = sizeOf(p.message)});
   m.PuzzleMessage = message.getComponent<UiImage>();
   m.Messages = p.messages;
-  roundButton(e, rc, "MenuButton", p.menuButton, "icon_home", colors::kGrape, [&m] { m.loadMainScene(); });
-  roundButton(e, rc, "RestartButton", p.restartButton, "icon_restart", colors::kSky, [&m] { m.RestartPuzzle(); });
-  m.NextPuzzleButton = &roundButton(e, rc, "NextPuzzleButton", p.nextButton, "icon_next", colors::kMint, [&m] { m.NextPuzzle(); });
+  // A row that centres what it shows: after one star the next-picture button is hidden and
+  // menu and restart close up in the middle.
+  const LayoutBox rowBox{p.menuButton.x, p.menuButton.y, p.nextButton.x + p.nextButton.w - p.menuButton.x, p.menuButton.h};
+  GameObject& row = ui::makeNode(e, rc, {.name = "ResultButtons", .anchor = Anchor::TopLeft, .anchoredPosition = centreOf(rowBox),
+                                         .size = sizeOf(rowBox)});
+  row.addComponent<HorizontalLayoutGroup>().spacing = p.restartButton.x - (p.menuButton.x + p.menuButton.w);
+  roundButton(e, row, "MenuButton", p.menuButton, "icon_home", colors::kGrape, [&m] { m.loadMainScene(); });
+  roundButton(e, row, "RestartButton", p.restartButton, "icon_restart", colors::kSky, [&m] { m.RestartPuzzle(); });
+  m.NextPuzzleButton = &roundButton(e, row, "NextPuzzleButton", p.nextButton, "icon_next", colors::kMint, [&m] { m.NextPuzzle(); });
 
   struct Small {
     const char* name;
@@ -394,7 +447,9 @@ void buildResultPanels(Engine& e, GameObject& canvas, RegionsManager& m, const P
       {"LikeButton", "icon_like", colors::kCoral, [&m] { m.onLikeClick(); }},
   };
   for (std::size_t i = 0; i < smalls.size(); ++i) {
-    const float x = p.smallLeft + static_cast<float>(i) * (p.smallButton + p.smallSpacing) + 50;
+    // The row is centred on the card.
+    const float rowWidth = static_cast<float>(smalls.size()) * p.smallButton + static_cast<float>(smalls.size() - 1) * p.smallSpacing;
+    const float x = (p.resultCard.w - rowWidth) * 0.5f + static_cast<float>(i) * (p.smallButton + p.smallSpacing);
     roundButton(e, rc, smalls[i].name, {x, p.smallTop, p.smallButton, p.smallButton}, smalls[i].icon, smalls[i].color, smalls[i].action);
   }
   text(e, rc, "ShareCaption", p.rowCaption, p.shareCaption, 36, colors::kInk, false);
@@ -404,10 +459,7 @@ void buildResultPanels(Engine& e, GameObject& canvas, RegionsManager& m, const P
   GameObject& bc = card(e, bonus, "BonusCard", p.bonusCard);
   text(e, bc, "BonusTitle", {40, 60, 720, 100}, p.bonusTitle, 70);
   text(e, bc, "BonusText", {60, 180, 680, 200}, p.bonusText, 42, colors::kInk, false);
-  ui::makeButton(e, bc, {.name = "GetTimeBonusButton", .sprite = "button", .color = colors::kMint, .icon = "icon_video",
-                         .iconScale = 0.5f, .label = "     " + p.bonusWatchLabel, .labelSize = 50, .anchor = Anchor::TopLeft,
-                         .anchoredPosition = centreOf(p.bonusWatch), .size = sizeOf(p.bonusWatch),
-                         .onClick = {[&m] { m.GetTimeBonus(); }}});
+  videoButton(e, bc, "GetTimeBonusButton", p.bonusWatch, p.bonusWatchLabel, [&m] { m.GetTimeBonus(); });
   roundButton(e, bc, "CloseBonusButton", p.bonusClose, "icon_close", colors::kCoral, [&m] { m.hideGetBonusTimePanel(); });
   m.GetBonusTime = &bonus;
 }
@@ -417,10 +469,7 @@ void buildOfferPanels(Engine& e, GameObject& canvas, RegionsManager& m, const Pa
   GameObject& watch = card(e, canvas, "watchVideo", p.watchCard);
   text(e, watch, "WatchTitle", {40, 60, 720, 100}, p.watchTitle, 70);
   text(e, watch, "WatchText", {60, 180, 680, 180}, p.watchText, 44, colors::kInk, false);
-  ui::makeButton(e, watch, {.name = "WatchVideoButton", .sprite = "button", .color = colors::kMint, .icon = "icon_video",
-                            .iconScale = 0.45f, .label = "     " + p.watchLabel, .labelSize = 50, .anchor = Anchor::TopLeft,
-                            .anchoredPosition = centreOf(p.watchButton), .size = sizeOf(p.watchButton),
-                            .onClick = {[&m] { m.onWatchVideo(); }}});
+  videoButton(e, watch, "WatchVideoButton", p.watchButton, p.watchLabel, [&m] { m.onWatchVideo(); });
   labelButton(e, watch, "NotNowButton", p.notNowButton, p.notNowLabel, colors::kCoral, [&m] { m.onNotNow(); }, 50);
   watch.setActive(false);
   m.watchVideo = &watch;
@@ -443,7 +492,7 @@ void buildOfferPanels(Engine& e, GameObject& canvas, RegionsManager& m, const Pa
 
 void buildViewAndStatus(Engine& e, GameObject& canvas, RegionsManager& m, const PainterSceneDesc& d) {
   const PainterPanelsDesc& p = d.panels;
-  GameObject& view = ui::makeImage(e, canvas, {.name = "completePanel", .sprite = "white", .color = {0.89f, 0.91f, 0.99f, 1},
+  GameObject& view = ui::makeImage(e, canvas, {.name = "completePanel", .color = {0.89f, 0.91f, 0.99f, 1},
                                                .anchor = Anchor::Stretch, .size = {0, 0}});
   GameObject& image = ui::makeRawImage(e, view, {.name = "ViewImage", .anchor = Anchor::TopLeft,
                                                  .anchoredPosition = centreOf(p.viewImage), .size = sizeOf(p.viewImage)});
@@ -469,11 +518,12 @@ void buildViewAndStatus(Engine& e, GameObject& canvas, RegionsManager& m, const 
                              .anchor = Anchor::TopLeft, .anchoredPosition = centreOf(p.loadingIndicator),
                              .size = sizeOf(p.loadingIndicator)});
   text(e, content, "LoadingText", p.loadingText, "Loading . . .", 64, colors::kWhite);
-  GameObject& bar = ui::makeImage(e, loadingPanel, {.name = "LoadingBar", .sprite = "pill", .color = {1, 1, 1, 0.35f},
-                                                    .raycastTarget = false, .anchor = Anchor::TopLeft,
+  GameObject& bar = ui::makeImage(e, loadingPanel, {.name = "LoadingBar", .sprite = "circle", .border = ui::kPillBorder,
+                                                    .color = {1, 1, 1, 0.35f}, .raycastTarget = false, .anchor = Anchor::TopLeft,
                                                     .anchoredPosition = centreOf(p.loadingBar), .size = sizeOf(p.loadingBar)});
-  GameObject& fill = ui::makeImage(e, bar, {.name = "loading", .sprite = "pill", .color = colors::kSun, .filled = true,
-                                            .fillAmount = 0, .raycastTarget = false, .anchor = Anchor::Stretch, .size = {0, 0}});
+  GameObject& fill = ui::makeImage(e, bar, {.name = "loading", .sprite = "circle", .border = ui::kPillBorder,
+                                            .color = colors::kSun, .filled = true, .fillAmount = 0, .raycastTarget = false,
+                                            .anchor = Anchor::Stretch, .size = {0, 0}});
   m.loading = fill.getComponent<UiImage>();
   loadingPanel.setActive(false);
   m.loadingPanel = &loadingPanel;
@@ -491,13 +541,17 @@ void buildPainterScene(Engine& engine, const PainterSceneDesc& d) {
     if (auto icon = res->loadImage("UI/" + d.gameIcon)) m.GameIcon = Texture::fromImage(*icon);
 
   GameObject& canvas = ui::makeCanvas(engine, {.name = "Canvas"});
-  ui::makeEventSystem(engine);
+  GameObject& events = ui::makeEventSystem(engine);
+  auto& drag = events.addComponent<AdaptingEventSystemDragThreshold>();
+  drag.eventSystem = events.getComponent<EventSystem>();
+  drag.referenceDPI = d.referenceDPI;
+  drag.referencePixelDrag = d.referencePixelDrag;
 
   buildHud(engine, canvas, m, paint, d);
   buildBottom(engine, canvas, m, d, palette);
 
   // Everything below draws over the play area, in this order.
-  GameObject& overlay = ui::makeImage(engine, canvas, {.name = "overlay", .sprite = "white", .color = colors::kShade,
+  GameObject& overlay = ui::makeImage(engine, canvas, {.name = "overlay", .color = colors::kShade,
                                                        .anchor = Anchor::Stretch, .size = {0, 0}});
   overlay.setActive(false);
   m.overlay = &overlay;

@@ -28,7 +28,8 @@ struct PainterWorldDesc {
   int pictureLayer = 8;
   std::string pictureName = "Picture";
   // The white paper behind the picture (its paintable pixels are transparent) and its shadow.
-  float paperBorder = 26;
+  // Thin enough that the paper stays inside the picture area (480-1440) with a hairline to spare.
+  float paperBorder = 12;
   platform::Color paperColor{1, 1, 1, 1};
   platform::Vec2 shadowOffset{10, -14};
   platform::Color shadowColor{0.20f, 0.17f, 0.33f, 0.16f};
@@ -50,16 +51,20 @@ struct PainterHudDesc {
   LayoutBox topBar{0, 0, 1080, 170};
   platform::Color barColor{1, 1, 1, 0.94f};
   LayoutBox backButton{28, 25, 120, 120};
-  LayoutBox timerFrame{176, 40, 560, 90};
-  LayoutBox timerSlider{0, 24, 440, 42};   // inside the frame
-  LayoutBox timeText{452, 0, 108, 90};     // inside the frame
+  // A lavender pill holding the bar (a darker track under the fill) and the seconds.
+  LayoutBox timerFrame{168, 38, 574, 94};
+  platform::Color timerFrameColor{0.91f, 0.91f, 0.99f, 1};
+  LayoutBox timerSlider{22, 29, 430, 36};  // inside the frame
+  platform::Color timerTrackColor{0.20f, 0.17f, 0.33f, 0.16f};
+  LayoutBox timeText{456, 0, 110, 94};     // inside the frame
   float timeTextSize = 64;
-  LayoutBox timeBonus{760, 33, 150, 104};
+  LayoutBox timeBonus{758, 33, 156, 104};
   std::string timeBonusLabel = "+15s";
   LayoutBox helpButton{932, 25, 120, 120};
 
   LayoutBox colorImageFrame{28, 196, 264, 264};
   float colorImageInset = 12;
+  float colorImagePreviewSide = 256;  // texels of the preview (the reference shrunk to it)
   std::string colorImageCaption = "Goal";
   std::array<LayoutBox, 3> hintButtons{{{632, 200, 110, 110}, {772, 200, 110, 110}, {912, 200, 110, 110}}};
   std::array<std::string, 3> hintIcons{"icon_hint_0", "icon_hint_1", "icon_hint_2"};
@@ -69,7 +74,8 @@ struct PainterHudDesc {
   LayoutBox brushButton{912, 340, 110, 110};
   std::array<std::string, 2> brushIcons{"icon_brush_0", "icon_brush_1"};
   // Shown once 95 % of the picture is painted: the way to the rating besides the Done control.
-  LayoutBox resultButton{330, 1318, 420, 110};
+  // In the free middle of the tool rows, where it does not cover the picture.
+  LayoutBox resultButton{322, 262, 290, 112};
   std::string resultLabel = "Finished!";
   float pointerSize = 80;
 };
@@ -78,39 +84,41 @@ struct PainterBottomDesc {
   float areaHeight = 470;  // from the bottom of the screen: 1450-1920
   platform::Color areaColor{1, 1, 1, 0.94f};
   // Inside the area (y from the area's top).
-  LayoutBox colorRow{20, 14, 1040, 136};
-  float colorButtonSize = 110;
-  float colorButtonSpacing = 16;
+  LayoutBox colorRow{16, 10, 1048, 136};
+  // Unselected buttons stand at 0.8 of this: 96, still a finger wide.
+  float colorButtonSize = 120;
+  float colorButtonSpacing = 8;
   LayoutBox banner{0, 400, 1080, 70};
   float dropperWidth = 96;
   float dropperBodyHeight = 240;
   float dropperTipHeight = 64;
-  float dropperLeft = 16;
-  float dropperTop = 158;
+  float dropperLeft = 14;
+  float dropperTop = 156;
   float dropperSpacing = 6;
-  LayoutBox bowl{618, 226, 260, 178};
-  LayoutBox palette{648, 228, 200, 74};   // the mix, a disc in the bowl's opening
-  platform::Vec2 dropPosition{748, 20};   // where a dropper snaps (its centre), above the bowl
-  LayoutBox paintDrop{732, 178, 32, 48};
-  LayoutBox doneButton{890, 172, 176, 120};
+  LayoutBox bowl{630, 236, 262, 182};
+  LayoutBox palette{661, 238, 200, 74};   // the mix, a disc in the bowl's opening
+  platform::Vec2 dropPosition{761, 24};   // where a dropper snaps (its centre), above the bowl
+  LayoutBox paintDrop{745, 182, 32, 48};
+  // The right-hand column: Done on top, the mixer's clear button under it, inside the screen.
+  LayoutBox doneButton{904, 170, 164, 124};
   std::string doneLabel = "Done";
-  LayoutBox clearButton{924, 316, 110, 110};
+  LayoutBox clearButton{931, 318, 110, 110};
 };
 
 struct PainterPanelsDesc {
   float hiddenOffset = 2600;  // how far below the centre the sliding panels wait
   // Colour selection.
-  LayoutBox colorCard{90, 420, 900, 1080};
+  LayoutBox colorCard{90, 480, 900, 960};
   std::string colorTitle = "Pick a colour";
   LayoutBox picker{100, 150, 700, 560};
   LayoutBox indicator{100, 740, 160, 160};
-  LayoutBox customButton{300, 760, 250, 120};
+  LayoutBox customButton{290, 760, 230, 120};
   std::string customLabel = "Use it";
-  LayoutBox originalButton{570, 760, 230, 120};
+  LayoutBox originalButton{540, 760, 260, 120};
   std::string originalLabel = "Original";
   LayoutBox closeButton{780, 20, 100, 100};
   // Result.
-  LayoutBox resultCard{90, 380, 900, 1160};
+  LayoutBox resultCard{90, 420, 900, 1060};
   std::array<LayoutBox, 3> stars{{{160, 90, 170, 170}, {365, 50, 170, 170}, {570, 90, 170, 170}}};
   LayoutBox message{150, 300, 600, 174};
   std::array<std::string, 2> messages{"msg_success", "msg_try_again"};
@@ -119,9 +127,21 @@ struct PainterPanelsDesc {
   LayoutBox nextButton{600, 540, 150, 150};
   float smallButton = 110;
   float smallTop = 790;
-  float smallLeft = 66;
   float smallSpacing = 20;
   LayoutBox rowCaption{0, 930, 900, 70};
+  // Sparkles around the stars (ShineEffect); the blinking ones start "hideShow" after `blinkAfter`.
+  struct Shine {
+    LayoutBox box;
+    float zSpeed = 90;
+    platform::Color color{1, 0.93f, 0.55f, 1};
+    float blinkAfter = 0;  // 0: spins and pulses only
+  };
+  std::vector<Shine> shines{{{56, 40, 110, 110}, 80, {1, 0.93f, 0.55f, 1}, 0},
+                            {{282, 14, 86, 86}, -110, {1, 0.97f, 0.80f, 1}, 1.0f},
+                            {{534, 12, 92, 92}, 95, {1, 0.85f, 0.35f, 1}, 0},
+                            {{740, 44, 116, 116}, -85, {1, 0.97f, 0.80f, 1}, 1.5f},
+                            {{86, 236, 80, 80}, 120, {1, 0.97f, 0.80f, 1}, 2.0f},
+                            {{738, 246, 86, 86}, -100, {1, 0.93f, 0.55f, 1}, 0}};
   std::string shareCaption = "View, share or save your picture";
   // Bonus time.
   LayoutBox bonusCard{140, 620, 800, 680};
@@ -175,6 +195,9 @@ struct PainterSceneDesc {
       {0.90f, 0.22f, 0.21f, 1}, {0.99f, 0.85f, 0.21f, 1}, {0.12f, 0.53f, 0.90f, 1},
       {0.26f, 0.63f, 0.28f, 1}, {1, 1, 1, 1}, {0.13f, 0.13f, 0.13f, 1}};
   std::string gameIcon = "game_icon";
+  // The event system's drag threshold follows the screen's density from these reference values.
+  int referenceDPI = 100;
+  float referencePixelDrag = 8;
 };
 
 // Builds the scene (registered as "Painter"). Starting it directly first makes the kept

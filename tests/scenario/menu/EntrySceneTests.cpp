@@ -2,6 +2,9 @@
 // still makes what the entry scene did not.
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "MenuFixture.h"
 #include "ads/AdsMediation.h"
 #include "effects/SoundManager.h"
@@ -44,8 +47,10 @@ TEST_F(EntryTest, EntryFirstThenMenuEndsWithEverythingTheMenuNeeds) {
   EXPECT_TRUE(analytics.has("initialize"));
 }
 
+constexpr const char* kRewarded = "You have been Rewarded";
+
 struct RewardCase {
-  std::string before, after;
+  std::string name, before, after;
   bool completes;
   std::string toast;
 };
@@ -71,11 +76,21 @@ TEST_P(EntryRewardTest, VideoRewardRaisesTheAmount) {
   EXPECT_EQ(AdsMediation::rewardUserNow.subscriberCount(), 0u);
 }
 
+void PrintTo(const RewardCase& c, std::ostream* os) {
+  *os << '"' << c.before << "\" " << (c.completes ? "completed" : "skipped");
+}
+
+std::string rewardCaseName(const ::testing::TestParamInfo<RewardCase>& p) { return p.param.name; }
+
 // The mediation object of the scenes rewards 3 number hints a video.
 INSTANTIATE_TEST_SUITE_P(Cases, EntryRewardTest,
-                         ::testing::Values(RewardCase{"3", "6", true, "You have been Rewarded"},
-                                           RewardCase{"abc", "3", true, "You have been Rewarded"},
-                                           RewardCase{"3", "3", false, "Video Skipped"}));
+                         ::testing::Values(RewardCase{"Completed", "3", "6", true, kRewarded},
+                                           RewardCase{"CompletedOverNonNumber", "abc", "3", true, kRewarded},
+                                           RewardCase{"CompletedOverHalfNumber", "3x", "3", true, kRewarded},
+                                           RewardCase{"CompletedAtTheLargestNumber", "9223372036854775807",
+                                                      "9223372036854775807", true, kRewarded},
+                                           RewardCase{"Skipped", "3", "3", false, "Video Skipped"}),
+                         rewardCaseName);
 
 TEST_F(EntryTest, NoVideoReadyKeepsTheButtonClickable) {
   startAt("Start");
@@ -89,11 +104,26 @@ TEST_F(EntryTest, NoVideoReadyKeepsTheButtonClickable) {
   EXPECT_FALSE(loader->Toast->activeSelf());
 }
 
-TEST_F(EntryTest, LevelLoaderGoesByName) {
+TEST_F(EntryTest, LevelLoaderGoesByNameAndStartAlwaysToBuildIndexOne) {
   startAt("Start");
   tapObject(object("Canvas/PicturesButton"));
   backend.frames(2);
   EXPECT_EQ(activeScene(), "Main");
+
+  // From any scene, the start button goes to build index 1; a name nobody registered goes
+  // nowhere and says so.
+  engine.scenes().loadScene("Painter");
+  backend.frames(1);
+  GameObject& holder = engine.createObject("Buttons");
+  holder.addComponent<uihandler>().onStartClick();
+  backend.frames(1);
+  EXPECT_EQ(activeScene(), "Main");
+  engine.log().clear();
+  auto& levels = engine.createObject("Levels").addComponent<LevelLoader>();
+  levels.LoadLevel("Nowhere");
+  backend.frames(1);
+  EXPECT_EQ(activeScene(), "Main");
+  EXPECT_TRUE(engine.log().contains("Nowhere"));
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ MenuFixture::MenuFixture() {
   s.provide<Analytics>(&analytics);
   s.provide<UrlOpener>(&urls);
   s.provide<AppInfo>(&app);
+  s.provide<AudioService>(&audio);
   engine.addFrameStartHook([this] { files.poll(); });
 }
 
@@ -105,6 +106,15 @@ void MenuFixture::passLoadingAndTutorial() {
     tapObject(object("Canvas/tutorialPanel/TutorialCard/CloseTutorial"));
     backend.frames(1);
   }
+}
+
+std::vector<std::string> MenuFixture::takeAudio() {
+  std::vector<std::string> out;
+  const auto& j = audio.journal();
+  for (std::size_t i = audioSeen_; i < j.size(); ++i)
+    out.push_back(std::string(audioEventKindName(j[i].kind)) + ":" + j[i].clip);
+  audioSeen_ = j.size();
+  return out;
 }
 
 std::filesystem::path MenuFixture::writeSavedPicture(int n, Color32 color) {

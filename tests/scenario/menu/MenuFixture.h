@@ -7,9 +7,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "EngineFixture.h"
 #include "menu/MainUiHandler.h"
+#include "platform/audio/AudioService.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/AppInfo.h"
 #include "platform/services/UrlOpener.h"
@@ -52,6 +54,12 @@ class MenuFixture : public EngineFixture {
   platform::RecordingUrlOpener urls;
   platform::AppInfo app;
   std::unique_ptr<platform::AdNetworks> ads;
+  platform::SilentAudio audio;
+  // What the sound service was asked since the last call, as "effect:click", "music:...".
+  std::vector<std::string> takeAudio();
+
+ private:
+  std::size_t audioSeen_ = 0;
 };
 
 }  // namespace hb::test

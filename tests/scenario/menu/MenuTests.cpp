@@ -2,6 +2,7 @@
 // switches, the rate request and the back key, and the passage to the painting screen and back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "MenuFixture.h"
@@ -26,6 +27,19 @@ int countTiles(MainUiHandler& m, const std::string& tag) {
 }
 
 bool locked(GameObject& tile) { return tile.child(0)->child(1)->activeSelf(); }
+
+// The first picture tile that lies wholly inside the grid's viewport.
+GameObject* visiblePictureTile(MainUiHandler& m) {
+  auto* view = m.scrollerContent->parent()->gameObject().getComponent<RectTransform>();
+  const Rect v = view->screenRect();
+  for (Transform* t : m.scrollerContent->children()) {
+    GameObject& g = t->gameObject();
+    if (g.isDestroying() || g.tag != "Normal") continue;
+    const Rect r = g.getComponent<RectTransform>()->screenRect();
+    if (r.x >= v.x && r.xMax() <= v.xMax() && r.y >= v.y && r.yMax() <= v.yMax()) return &g;
+  }
+  return nullptr;
+}
 
 TEST_F(MenuTest, FirstStartLoadsEveryThumbnailAndOpensOnlyPictureOne) {
   startAt();
@@ -129,38 +143,60 @@ TEST_F(MenuTest, TileTapsOpenLockOrPromote) {
   EXPECT_EQ(GameConfig::folderName, "Mixer");
   EXPECT_TRUE(m.loadingPanel->activeSelf());
   EXPECT_EQ(m.loadingPanel->child(0)->child(1)->getComponent<Text>()->text, "Loading . . .");
-  backend.frames(6);
+  // The engine reports 0.3, 0.6, 0.9 and rests there a frame: the bar shows a third, two
+  // thirds, then full.
+  std::vector<float> bar{m.loadProgress->fillAmount};
+  for (int f = 0; f < 3; ++f) {
+    backend.frames(1);
+    if (activeScene() == "Main") bar.push_back(m.loadProgress->fillAmount);
+  }
+  ASSERT_GE(bar.size(), 3u);
+  const float steps[] = {1.0f / 3, 2.0f / 3, 1.0f};
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(bar[bar.size() - 3 + i], steps[i], 1e-4f) << i;
+  EXPECT_EQ(bar.back(), 1.0f);  // full at 0.9, not a hair short of it
+  backend.frames(3);
   EXPECT_EQ(activeScene(), "Painter");
 }
 
 TEST_F(MenuTest, ReturningRebuildsFromKeptThumbnailsAtTheSavedScroll) {
+  // Every picture open, so the player can tap whatever tile the scrolled grid shows.
+  prefs.setInt("CurrentPuzzle", 106);
   startAt();
   backend.frames(4);
   passLoadingAndTutorial();
   MainUiHandler* m = &menu();
-  m->scrollerContent->gameObject().getComponentInParent<ScrollRect>()->setVerticalNormalizedPosition(0.25f);
-  tapObject(*tile("Normal", "0"));
+  ScrollRect* grid = m->scrollerContent->gameObject().getComponentInParent<ScrollRect>();
+  grid->setVerticalNormalizedPosition(0.25f);
+  backend.frames(1);
+  GameObject* picked = visiblePictureTile(*m);
+  ASSERT_NE(picked, nullptr) << "no picture tile in view at 0.25";
+  const int index = std::stoi(picked->name);
+  ASSERT_GT(index, 6) << "0.25 is far down the grid";
+  tapObject(*picked);
   backend.frames(8);
   ASSERT_EQ(activeScene(), "Painter");
+  EXPECT_EQ(GameConfig::regionNumber, index + 1);
   EXPECT_NEAR(GameConfig::imagesScrollVal, 0.25f, 0.02f);
 
-  // The painting screen finished picture 1 with two stars: progress and thumbnail change.
-  prefs.setInt("CurrentPuzzle", 2);
+  // The painting screen finished that picture with two stars: progress and thumbnail change.
+  prefs.setInt("CurrentPuzzle", index + 2);
   auto painted = std::make_shared<Texture>(256, 256);
-  GameConfig::regionIcons[0] = painted;
+  GameConfig::regionIcons[static_cast<std::size_t>(index)] = painted;
   engine.scenes().loadScene("Main");
   backend.frames(2);
   m = &menu();
   EXPECT_EQ(files.pendingCount(), 0u);  // nothing read from storage
   EXPECT_TRUE(m->gridBuilt());
-  EXPECT_EQ(tile("Normal", "0")->child(0)->getComponent<UiImage>()->sprite, painted);
-  EXPECT_FALSE(locked(*tile("Normal", "1")));
-  EXPECT_TRUE(locked(*tile("Normal", "2")));
+  EXPECT_EQ(tile("Normal", std::to_string(index))->child(0)->getComponent<UiImage>()->sprite, painted);
+  EXPECT_FALSE(locked(*tile("Normal", std::to_string(index + 1))));
+  EXPECT_TRUE(locked(*tile("Normal", std::to_string(index + 2))));
   EXPECT_NEAR(m->scrollerContent->gameObject().getComponentInParent<ScrollRect>()->verticalNormalizedPosition(), 0.25f,
               0.02f);
   EXPECT_EQ(engine.findObjectsOfType<SoundManager>().size(), 1u);  // the kept one, not a second
   backend.seconds(0.4f);
   EXPECT_FALSE(m->loadingPanel->activeSelf());
+  // The same tile is under the finger again where the player left it.
+  EXPECT_EQ(visiblePictureTile(*m), tile("Normal", std::to_string(index)));
 }
 
 TEST_F(MenuTest, LateThumbnailShowsOnItsTile) {
@@ -169,6 +205,9 @@ TEST_F(MenuTest, LateThumbnailShowsOnItsTile) {
   MainSceneDesc desc;
   desc.imagesCount = {3};
   writeSavedPicture(3);
+  // Picture 2's file is garbage: it falls back to its small image like a missing one.
+  const fs::path broken = writeSavedPicture(2);
+  fs::resize_file(broken, 40);
   startAt("Main", desc);
   backend.frames(6);
   MainUiHandler& m = menu();
@@ -180,6 +219,35 @@ TEST_F(MenuTest, LateThumbnailShowsOnItsTile) {
   }
   EXPECT_EQ(tile("Normal", "2")->child(0)->getComponent<UiImage>()->spriteName(), "Mixer/TargetTexture/3.png");
   EXPECT_EQ(tile("Normal", "0")->child(0)->getComponent<UiImage>()->spriteName(), "Mixer/Small/1");
+  EXPECT_EQ(tile("Normal", "1")->child(0)->getComponent<UiImage>()->spriteName(), "Mixer/Small/2");
+}
+
+TEST_F(MenuTest, ThumbnailsStillOnTheirWayWhenTheMenuWasLeftComeOnTheNextEntry) {
+  startAt();
+  ASSERT_GT(menu().pendingThumbnails(), 0);
+  // Away before the thumbnails are in: their routines go with this menu.
+  engine.scenes().loadScene("Painter");
+  backend.frames(1);
+  ASSERT_EQ(activeScene(), "Painter");
+  const auto missing = std::count(GameConfig::regionIcons.begin(), GameConfig::regionIcons.end(), nullptr);
+  ASSERT_GT(missing, 0);
+
+  engine.scenes().loadScene("Main");
+  backend.frames(6);
+  MainUiHandler& m = menu();
+  EXPECT_EQ(m.pendingThumbnails(), 0);
+  for (int i = 0; i < 106; ++i) {
+    auto* img = tile("Normal", std::to_string(i))->child(0)->getComponent<UiImage>();
+    ASSERT_NE(GameConfig::regionIcons[static_cast<std::size_t>(i)], nullptr) << i;
+    EXPECT_EQ(img->sprite, GameConfig::regionIcons[static_cast<std::size_t>(i)]) << i;
+  }
+  EXPECT_EQ(countTiles(m, ""), 128);  // filled in place, not built twice
+
+  // Once every thumbnail is in, a further entry reads nothing from storage.
+  engine.scenes().loadScene("Main");
+  backend.frames(1);
+  EXPECT_EQ(files.pendingCount(), 0u);
+  EXPECT_EQ(menu().pendingThumbnails(), 0);
 }
 
 TEST_F(MenuTest, CategorySwitchDropsTheLeftCategorysRequests) {
@@ -289,6 +357,25 @@ TEST_F(MenuTest, UnlockPanelAndItsVideo) {
   EXPECT_EQ(AdsMediation::rewardUserNow.subscriberCount(), 0u);
 }
 
+TEST_F(MenuTest, AVideoStillPlayingWhenTheMenuGoesRewardsNobody) {
+  provideAds(true);
+  startAt();
+  backend.frames(4);
+  passLoadingAndTutorial();
+  longPress(*tile("Normal", "6"));
+  backend.seconds(1.1f);
+  ASSERT_TRUE(AdsMediation::instance->isRewardedVideoReady());
+  menu().onWatchVideo();
+  EXPECT_EQ(AdsMediation::rewardUserNow.subscriberCount(), 1u);
+  // The menu is left while the video plays: its handler goes with it.
+  engine.scenes().loadScene("Painter");
+  backend.frames(1);
+  EXPECT_EQ(AdsMediation::rewardUserNow.subscriberCount(), 0u);
+  backend.seconds(2.5f);
+  EXPECT_FALSE(prefs.hasKey("Mixer7isUnlocked"));
+  EXPECT_EQ(activeScene(), "Painter");
+}
+
 TEST_F(MenuTest, UnlockWithoutVideoToastsAndChangesNothing) {
   startAt();
   backend.frames(4);
@@ -309,9 +396,14 @@ TEST_F(MenuTest, SwitchesFlipStoredValuesAndIconsAndSurviveTheNextEntry) {
   passLoadingAndTutorial();
   MainUiHandler& m = menu();
   auto sprite = [&](int child) { return m.bottomHeader->child(child)->getComponent<UiImage>()->spriteName(); };
+  takeAudio();
+  // The click comes before the switch changes: switching sounds off still clicks.
   tapObject(object("Canvas/bottomHeader/SoundButton"));
+  backend.frames(1);
+  EXPECT_EQ(takeAudio(), (std::vector<std::string>{"effect:click"}));
   tapObject(object("Canvas/bottomHeader/MusicButton"));
   backend.frames(1);
+  EXPECT_EQ(takeAudio(), (std::vector<std::string>{"musicPause:"}));  // and no click, sounds are off
   EXPECT_EQ(prefs.getInt("sound"), 1);
   EXPECT_EQ(prefs.getInt("music"), 1);
   EXPECT_EQ(sprite(3), "icon_sound_off");
@@ -322,9 +414,17 @@ TEST_F(MenuTest, SwitchesFlipStoredValuesAndIconsAndSurviveTheNextEntry) {
   MainUiHandler& again = menu();
   EXPECT_EQ(again.bottomHeader->child(3)->getComponent<UiImage>()->spriteName(), "icon_sound_off");
   EXPECT_EQ(again.bottomHeader->child(2)->getComponent<UiImage>()->spriteName(), "icon_music_off");
-  again.toogleMusicSound(1);
+  takeAudio();
+  again.toogleMusicSound(1);  // back on: silent, the click obeyed the old setting
+  EXPECT_TRUE(takeAudio().empty());
   EXPECT_EQ(prefs.getInt("sound"), 0);
   EXPECT_EQ(again.bottomHeader->child(3)->getComponent<UiImage>()->spriteName(), "icon_sound_on");
+  again.toogleMusicSound(0);
+  const auto played = takeAudio();
+  ASSERT_EQ(played.size(), 2u);
+  EXPECT_EQ(played[0], "effect:click");
+  EXPECT_EQ(played[1].rfind("music:", 0), 0u) << played[1];
+  EXPECT_EQ(prefs.getInt("music"), 0);
 }
 
 TEST_F(MenuTest, RatePanelOnEveryThirdEntryUntilRated) {
@@ -340,12 +440,23 @@ TEST_F(MenuTest, RatePanelOnEveryThirdEntryUntilRated) {
   MainUiHandler* third = enter();
   EXPECT_TRUE(third->ratePanel->activeSelf());
   EXPECT_TRUE(third->overlay->activeSelf());
-  // The back key does nothing while the rate panel is up.
+  // The back key does nothing while the rate panel is up, under the loading panel or not.
   backend.backKey();
   backend.frames(1);
   EXPECT_TRUE(third->ratePanel->activeSelf());
   EXPECT_FALSE(engine.quitRequested());
 
+  // The panel waits under the short loading panel and the tutorial; the player closes the
+  // tutorial and then answers it.
+  backend.seconds(0.4f);
+  EXPECT_FALSE(third->loadingPanel->activeSelf());
+  ASSERT_TRUE(third->tutorialPanel->activeSelf());
+  backend.backKey();
+  backend.frames(1);
+  EXPECT_FALSE(engine.quitRequested());
+  tapObject(object("Canvas/tutorialPanel/TutorialCard/CloseTutorial"));
+  backend.frames(1);
+  EXPECT_TRUE(third->ratePanel->activeSelf());
   tapObject(object("Canvas/ratePanel/RateNowButton"));
   backend.frames(1);
   EXPECT_FALSE(third->ratePanel->activeSelf());
@@ -357,6 +468,25 @@ TEST_F(MenuTest, RatePanelOnEveryThirdEntryUntilRated) {
   enter();
   enter();
   EXPECT_FALSE(enter()->ratePanel->activeSelf());  // the 6th: already rated
+}
+
+TEST_F(MenuTest, NotNowAsksAgainOnTheSixthEntry) {
+  startAt();
+  std::vector<bool> shown;
+  for (int entry = 1; entry <= 7; ++entry) {
+    if (entry > 1) engine.scenes().loadScene("Main");
+    backend.frames(2);
+    MainUiHandler& m = menu();
+    shown.push_back(m.ratePanel->activeSelf());
+    if (m.ratePanel->activeSelf()) {
+      m.onRatePanelClick(1);
+      EXPECT_FALSE(m.ratePanel->activeSelf());
+      EXPECT_FALSE(m.overlay->activeSelf());
+    }
+  }
+  EXPECT_EQ(shown, (std::vector<bool>{false, false, true, false, false, true, false}));
+  EXPECT_EQ(prefs.getInt("rate_game"), 0);
+  EXPECT_TRUE(urls.urls.empty());
 }
 
 TEST_F(MenuTest, BackKeyWithoutOverlayQuitsAndLikeOpensTheSocialPage) {

@@ -1,5 +1,8 @@
 #include "PainterFixture.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "ads/AdsMediation.h"
 #include "effects/SoundManager.h"
 #include "mixer/ColorMixer.h"
@@ -42,7 +45,10 @@ PainterFixture::PainterFixture() : resources(assetDir()) {
   s.provide<AppInfo>(&app);
   s.provide<AdNetworks>(ads.get());
   engine.scenes().registerScene("Main", [this](Engine&) { ++mainLoads; });
-  engine.scenes().registerScene("Painter", [](Engine& e) { buildPainterScene(e); });
+  engine.scenes().registerScene("Painter", [this](Engine& e) {
+    ++painterLoads;
+    buildPainterScene(e);
+  });
 }
 
 PainterFixture::~PainterFixture() {
@@ -103,15 +109,29 @@ void PainterFixture::dropInMixer(int dropper) {
 }
 
 void PainterFixture::paintWholePicture() {
-  // The picture covers x 30-510, y 240-720 of the 540 x 960 screen; the paint point sits
-  // pointerOffset (55 px here) above the finger, so a stroke from y 296 down to 782 reaches
-  // every row, its press landing on the picture.
-  for (float x = 32; x <= 510; x += 18) backend.drag({x, 296}, {x, 782}, 0.2f);
+  // The picture covers x 30-510, y 240-720 of the 540 x 960 screen, and the paint point sits
+  // pointerOffset (55 px here) above the finger. Each stroke starts with both the finger and
+  // the paint point on the picture and moves slowly enough for the first stamp to land near
+  // the top edge; the last reaches below the bottom edge.
+  for (float x = 33; x <= 508; x += 14) backend.drag({x, 297}, {x, 790}, 0.5f);
 }
 
 void PainterFixture::paintLikeTheReference() {
   MobilePaint& p = paint();
-  MobilePaintAccess::pixels(p) = MobilePaintAccess::reference(p);
+  const auto ref = MobilePaintAccess::reference(p);
+  MobilePaintAccess::pixels(p).assign(ref.begin(), ref.end());
+  p.textureNeedsUpdate = true;
+  backend.frames(1);
+}
+
+void PainterFixture::paintUnlikeTheReference() {
+  MobilePaint& p = paint();
+  const auto ref = MobilePaintAccess::reference(p);
+  auto& px = MobilePaintAccess::pixels(p);
+  for (std::size_t i = 0; i + 3 < px.size() && i + 3 < ref.size(); i += 4) {
+    for (std::size_t c = 0; c < 3; ++c) px[i + c] = ref[i + c] < 128 ? 255 : 0;
+    px[i + 3] = 255;
+  }
   p.textureNeedsUpdate = true;
   backend.frames(1);
 }
@@ -125,18 +145,68 @@ bool PainterFixture::runUntil(const std::function<bool()>& cond, float limit) {
   return cond();
 }
 
-RegionsManager& PainterFixture::manager() const {
+void PainterFixture::waitForVideo() {
+  ASSERT_TRUE(runUntil([] { return AdsMediation::instance && AdsMediation::instance->isRewardedVideoReady(); }, 5))
+      << "no rewarded video became ready";
+}
+
+void PainterFixture::strokeOnPicture(float x) { backend.drag({x, 380}, {x, 640}, 0.25f); }
+
+int PainterFixture::pixelsOf(Color32 c) {
+  const auto& px = MobilePaintAccess::pixels(paint());
+  int n = 0;
+  for (std::size_t i = 0; i + 3 < px.size(); i += 4)
+    if (px[i] == c.r && px[i + 1] == c.g && px[i + 2] == c.b && px[i + 3] == c.a) ++n;
+  return n;
+}
+
+std::string PainterFixture::textOf(const std::string& name) const {
+  auto* t = object(name).getComponent<Text>();
+  if (!t) throw std::runtime_error(name + " has no text");
+  return t->text;
+}
+
+std::vector<std::string> PainterFixture::effects() const {
+  std::vector<std::string> out;
+  for (const AudioEvent& e : audio.journal())
+    if (e.kind == AudioEvent::Kind::Effect) out.push_back(e.clip);
+  return out;
+}
+
+int PainterFixture::effectCount(const std::string& clip) const {
+  int n = 0;
+  for (const std::string& e : effects()) n += e.find(clip) != std::string::npos;
+  return n;
+}
+
+bool PainterFixture::logged(const std::string& line) {
+  for (const auto& l : engine.log().lines())
+    if (l.text == line) return true;
+  return false;
+}
+
+int distinctColours(const Image& image, int enough) {
+  std::vector<std::uint32_t> seen;
+  for (std::size_t i = 0; i + 3 < image.rgba.size() && static_cast<int>(seen.size()) < enough; i += 4) {
+    std::uint32_t v;
+    std::memcpy(&v, &image.rgba[i], 4);
+    if (std::find(seen.begin(), seen.end(), v) == seen.end()) seen.push_back(v);
+  }
+  return static_cast<int>(seen.size());
+}
+
+RegionsManager& PainterFixture::manager() {
   auto* m = engine.findObjectOfType<RegionsManager>();
   if (!m) throw std::runtime_error("no RegionsManager in the scene");
   return *m;
 }
 
-MobilePaint& PainterFixture::paint() const {
+MobilePaint& PainterFixture::paint() {
   auto* p = engine.findObjectOfType<MobilePaint>();
   if (!p) throw std::runtime_error("no MobilePaint in the scene");
   return *p;
 }
 
-Camera& PainterFixture::mainCamera() const { return *Camera::main(engine); }
+Camera& PainterFixture::mainCamera() { return *Camera::main(engine); }
 
 }  // namespace hb::test

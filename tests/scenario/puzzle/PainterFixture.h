@@ -3,8 +3,11 @@
 // in a temporary directory, the baked assets, silent audio, and simulated ad networks whose
 // video is ready at once and plays for a second.
 #pragma once
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "EngineFixture.h"
 #include "paint/MobilePaint.h"
@@ -27,12 +30,26 @@ namespace hb {
 // The surface's private buffers, for the tests that need a painting of known quality.
 struct MobilePaintAccess {
   static std::vector<std::uint8_t>& pixels(MobilePaint& p) { return p.pixels; }
-  static const std::vector<std::uint8_t>& reference(const MobilePaint& p) { return p.coloredPixels; }
+  static std::span<const std::uint8_t> reference(const MobilePaint& p) { return p.coloredPixels; }
   static int colored(const MobilePaint& p) { return p.coloredPixelsCount; }
   static int empty(const MobilePaint& p) { return p.emptyPixelsCount; }
 };
 
 namespace test {
+
+// The recording gallery, also keeping the last image it was handed.
+class KeepingGallery : public platform::RecordingGallery {
+ public:
+  platform::GalleryPermission saveImageToGallery(const platform::Image& image, std::string_view album,
+                                                 std::string_view fileName, SavedCallback onSaved) override {
+    last = image;
+    return RecordingGallery::saveImageToGallery(image, album, fileName, std::move(onSaved));
+  }
+  platform::Image last;
+};
+
+// Distinct colours of an image (up to `enough`): a blank image has one.
+int distinctColours(const platform::Image& image, int enough = 8);
 
 class PainterFixture : public EngineFixture {
  protected:
@@ -52,13 +69,29 @@ class PainterFixture : public EngineFixture {
   void paintWholePicture();
   // The working image becomes the reference colouring (a perfect painter).
   void paintLikeTheReference();
+  // Every channel of every pixel as far from the reference as it goes: one star for sure.
+  void paintUnlikeTheReference();
   // Runs frames until cond holds or `limit` seconds pass; true if it held.
   bool runUntil(const std::function<bool()>& cond, float limit);
+  // Runs until the simulated networks have a rewarded video ready.
+  void waitForVideo();
+  // A stroke down the picture at screen x, from well inside its top to well inside its bottom.
+  void strokeOnPicture(float x = 270);
+  // Painted pixels of the working image that hold exactly `c`.
+  int pixelsOf(platform::Color32 c);
 
-  RegionsManager& manager() const;
-  MobilePaint& paint() const;
-  platform::Camera& mainCamera() const;
-  std::string sceneName() const { return engine.scenes().activeScene().name; }
+  std::string textOf(const std::string& name) const;
+  float scaleOf(const std::string& name) const { return object(name).transform().localScale.x; }
+  bool shown(const std::string& name) const { return object(name).activeInHierarchy(); }
+  // Clip names of the effects played so far (click, success, failure...).
+  std::vector<std::string> effects() const;
+  int effectCount(const std::string& clip) const;
+  bool logged(const std::string& line);
+
+  RegionsManager& manager();
+  MobilePaint& paint();
+  platform::Camera& mainCamera();
+  std::string sceneName() { return engine.scenes().activeScene().name; }
 
   TempDir data;
   platform::Prefs prefs = platform::Prefs::inMemory();
@@ -67,12 +100,13 @@ class PainterFixture : public EngineFixture {
   platform::SilentAudio audio;
   platform::RecordingAnalytics analytics;
   platform::RecordingShareSheet shares;
-  platform::RecordingGallery gallery;
+  KeepingGallery gallery;
   platform::RecordingUrlOpener urls;
   platform::FixedClock clock{{2024, 3, 5, 14, 7, 9}};
   platform::AppInfo app;
   std::unique_ptr<platform::AdNetworks> ads;
-  int mainLoads = 0;  // starts of the (stand-in) menu scene
+  int mainLoads = 0;     // starts of the (stand-in) menu scene
+  int painterLoads = 0;  // builds of the painting scene
 };
 
 }  // namespace test

@@ -1,0 +1,259 @@
+// The painting screen as a player runs it, on the software renderer at 540 x 960 (the headless
+// program's own set-up, without the script runner):
+//   BM_PaintingFrame    one frame with a finger painting: input, stamps, upload, render.
+//                       Reports the 50th and 99th percentile; budget: p99 under 8 ms.
+//   BM_IdleFrame        the same screen with no finger down (what painting adds is the difference).
+//   BM_PainterMemory    resident memory with the screen up, and its growth over 50 reloads of the
+//                       scene. Budget: under 64 MiB, no growth.
+//   BM_SavePictureFile  the frame that writes <data>/Mixer/TargetTexture/1.png against the median
+//                       frame around it. Budget: at most 10 ms of main-thread work.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "paint/MobilePaint.h"
+#include "platform/audio/AudioService.h"
+#include "platform/backend/sdl/SdlBackend.h"
+#include "platform/backend/sdl/SdlFont.h"
+#include "platform/core/Engine.h"
+#include "platform/services/OutsideServices.h"
+#include "platform/storage/DataFolder.h"
+#include "platform/storage/FileRequests.h"
+#include "platform/storage/Prefs.h"
+#include "platform/storage/Resources.h"
+#include "puzzle/RegionsManager.h"
+#include "scenes/Scenes.h"
+#include "state/GameConfig.h"
+
+namespace hb {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace hb::platform;
+using Clock = std::chrono::steady_clock;
+
+constexpr float kStep = 1.0f / 60.0f;
+
+fs::path assetDir() {
+  if (const char* d = std::getenv("HB_ASSET_DIR")) return d;
+  return HB_BENCH_ASSET_DIR;
+}
+
+double residentMiB() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+double percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const auto i = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
+  return v[std::min(i, v.size() - 1)];
+}
+
+// The program's services around a headless engine, with "Painter" started on picture 1.
+class PainterRig {
+ public:
+  PainterRig() {
+    engine.log().setEcho(false);
+    LogSink log = [this](std::string_view line) { engine.log().warning(line); };
+    data = std::make_unique<DataFolder>(fs::path(dir), log);
+    data->ensureExists();
+    prefs.emplace(Prefs::openIn(*data, log));
+    GameConfig::bind(*prefs, data->pathString());
+    GameConfig::regionNumber = 1;
+    resources = std::make_unique<Resources>(assetDir(), log);
+    std::string error;
+    fonts = TtfFontRasterizer::open(assetDir() / "Fonts" / "game.ttf", error);
+    backend = SdlBackend::create(engine, SdlBackendDesc{.headless = true, .width = 540, .height = 960}, error);
+    if (!fonts || !backend) {
+      failure = error.empty() ? "no font or renderer" : error;
+      return;
+    }
+    engine.setRenderer(backend.get());
+    audio = std::make_unique<SilentAudio>();
+    auto& s = engine.services();
+    s.provide<DataFolder>(data.get());
+    s.provide<Prefs>(&*prefs);
+    s.provide<Resources>(resources.get());
+    s.provide<FontRasterizer>(fonts.get());
+    s.provide<AudioService>(audio.get());
+    files = std::make_unique<FileRequests>(log, 0);
+    s.provide<FileRequests>(files.get());
+    engine.addFrameStartHook([this] { files->poll(); });
+    outside = std::make_unique<OutsideServices>(engine, OutsideServicesDesc{.dataFolder = data->path(), .desktop = false, .log = log});
+    outside->provideTo(s);
+    registerScenes(engine);
+    rssBeforeScene = residentMiB();
+    loadPainter();
+  }
+  ~PainterRig() {
+    for (auto* root : engine.rootObjects()) engine.destroy(*root);
+    engine.step(kStep);
+    engine.setRenderer(nullptr);
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+
+  // Starts (or restarts) the scene and runs frames until the paint surface is up.
+  void loadPainter() {
+    engine.scenes().loadScene("Painter");
+    for (int i = 0; i < 30 && !paint(); ++i) engine.step(kStep);
+    for (int i = 0; i < 10; ++i) engine.step(kStep);  // the start routines settle
+  }
+  MobilePaint* paint() {
+    auto all = engine.findObjectsOfType<MobilePaint>();
+    return all.empty() || !all.front()->usable() ? nullptr : all.front();
+  }
+  RegionsManager* manager() {
+    auto all = engine.findObjectsOfType<RegionsManager>();
+    return all.empty() ? nullptr : all.front();
+  }
+  // Touch coordinates of the 540 x 960 screen, top-left origin as a script writes them.
+  Vec2 screen(float x, float y) const { return {x, 960.0f - y}; }
+
+  std::string dir = [] {
+    std::string t = (fs::temp_directory_path() / "hb-frame-bench-XXXXXX").string();
+    return ::mkdtemp(t.data()) ? t : std::string("/tmp/hb-frame-bench");
+  }();
+  std::unique_ptr<DataFolder> data;
+  std::optional<Prefs> prefs;
+  std::unique_ptr<Resources> resources;
+  std::unique_ptr<TtfFontRasterizer> fonts;
+  std::unique_ptr<SdlBackend> backend;
+  std::unique_ptr<AudioService> audio;
+  std::unique_ptr<FileRequests> files;
+  std::unique_ptr<OutsideServices> outside;
+  std::string failure;
+  double rssBeforeScene = 0;  // the process with its services, before the screen
+  // Last, so it goes first: the objects' onDestroy still finds the services above.
+  Engine engine;
+};
+
+// A finger zigzagging over the picture (x 40-500, y 300-700 of the screen), one move a frame.
+Vec2 fingerAt(long frame) {
+  const long row = (frame / 24) % 16, col = frame % 24;
+  const float x = (row % 2 == 0) ? 40.0f + 20.0f * static_cast<float>(col) : 500.0f - 20.0f * static_cast<float>(col);
+  return {x, 300.0f + 25.0f * static_cast<float>(row)};
+}
+
+void reportFrames(benchmark::State& state, const std::vector<double>& ms) {
+  state.counters["p50_ms"] = percentile(ms, 0.50);
+  state.counters["p99_ms"] = percentile(ms, 0.99);
+  state.counters["max_ms"] = ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end());
+}
+
+void BM_PaintingFrame(benchmark::State& state) {
+  PainterRig rig;
+  if (!rig.failure.empty() || !rig.paint()) {
+    state.SkipWithError(("Painter did not start: " + rig.failure).c_str());
+    return;
+  }
+  Input& in = rig.engine.input();
+  long frame = 0;
+  in.touchDown(0, rig.screen(fingerAt(0).x, fingerAt(0).y));
+  rig.engine.step(kStep);
+  std::vector<double> ms;
+  for (auto _ : state) {
+    const Vec2 p = fingerAt(++frame);
+    const auto t0 = Clock::now();
+    in.touchMove(0, rig.screen(p.x, p.y));
+    rig.engine.step(kStep);
+    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+  }
+  in.touchUp(0, rig.screen(fingerAt(frame).x, fingerAt(frame).y));
+  rig.engine.step(kStep);
+  reportFrames(state, ms);
+  state.counters["budget_p99_ms"] = 8;
+}
+BENCHMARK(BM_PaintingFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+void BM_IdleFrame(benchmark::State& state) {
+  PainterRig rig;
+  if (!rig.failure.empty() || !rig.paint()) {
+    state.SkipWithError(("Painter did not start: " + rig.failure).c_str());
+    return;
+  }
+  std::vector<double> ms;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    rig.engine.step(kStep);
+    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+  }
+  reportFrames(state, ms);
+}
+BENCHMARK(BM_IdleFrame)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+void BM_PainterMemory(benchmark::State& state) {
+  for (auto _ : state) {
+    PainterRig rig;
+    if (!rig.failure.empty() || !rig.paint()) {
+      state.SkipWithError(("Painter did not start: " + rig.failure).c_str());
+      return;
+    }
+    const double first = residentMiB();
+    // The first reloads warm the allocator and the caches; growth is counted after them.
+    for (int i = 0; i < 5; ++i) rig.loadPainter();
+    const double warmed = residentMiB();
+    for (int i = 0; i < 50; ++i) rig.loadPainter();
+    state.counters["rss_MiB"] = first;
+    state.counters["rss_before_scene_MiB"] = rig.rssBeforeScene;
+    state.counters["rss_after_5_MiB"] = warmed;
+    state.counters["rss_after_55_MiB"] = residentMiB();
+    state.counters["growth_over_50_MiB"] = residentMiB() - warmed;
+    state.counters["budget_MiB"] = 64;
+  }
+}
+BENCHMARK(BM_PainterMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_SavePictureFile(benchmark::State& state) {
+  std::vector<double> writeFrames, otherFrames;
+  for (auto _ : state) {
+    state.PauseTiming();
+    PainterRig rig;
+    if (!rig.failure.empty() || !rig.paint() || !rig.manager()) {
+      state.SkipWithError(("Painter did not start: " + rig.failure).c_str());
+      return;
+    }
+    const fs::path file = fs::path(GameConfig::getTargetTextureFilePath());
+    rig.manager()->ShowResult(2);  // the two-star path: the file is written 0.25 s later
+    state.ResumeTiming();
+    std::vector<double> ms;
+    bool written = false;
+    for (int i = 0; i < 40; ++i) {
+      const auto t0 = Clock::now();
+      rig.engine.step(kStep);
+      const double t = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+      if (!written && fs::exists(file)) {
+        written = true;
+        writeFrames.push_back(t);
+      } else {
+        ms.push_back(t);
+      }
+    }
+    if (!written) {
+      state.SkipWithError("the picture file was not written");
+      return;
+    }
+    otherFrames.push_back(percentile(ms, 0.5));
+  }
+  const double write = percentile(writeFrames, 0.5), other = percentile(otherFrames, 0.5);
+  state.counters["write_frame_ms"] = write;
+  state.counters["median_frame_ms"] = other;
+  state.counters["save_work_ms"] = write - other;
+  state.counters["budget_ms"] = 10;
+}
+BENCHMARK(BM_SavePictureFile)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+}  // namespace hb
