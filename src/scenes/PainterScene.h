@@ -32,7 +32,9 @@ struct PainterWorldDesc {
   float paperBorder = 12;
   platform::Color paperColor{1, 1, 1, 1};
   platform::Vec2 shadowOffset{10, -14};
-  platform::Color shadowColor{0.20f, 0.17f, 0.33f, 0.16f};
+  // A soft lavender shadow, opaque: it only ever lies on the background, and the software
+  // renderer fills an opaque rectangle several times faster than it blends one.
+  platform::Color shadowColor{0.78f, 0.79f, 0.88f, 1};
   // The camera that draws the finished picture for the full-size view.
   std::string renderCameraName = "render";
   platform::Color renderBackground{1, 1, 1, 1};
@@ -49,7 +51,7 @@ struct PainterPaintDesc {
 
 struct PainterHudDesc {
   LayoutBox topBar{0, 0, 1080, 170};
-  platform::Color barColor{1, 1, 1, 0.94f};
+  platform::Color barColor{1, 1, 1, 1};  // opaque, like the shadow: no blending every frame
   LayoutBox backButton{28, 25, 120, 120};
   // A lavender pill holding the bar (a darker track under the fill) and the seconds.
   LayoutBox timerFrame{168, 38, 574, 94};
@@ -82,7 +84,7 @@ struct PainterHudDesc {
 
 struct PainterBottomDesc {
   float areaHeight = 470;  // from the bottom of the screen: 1450-1920
-  platform::Color areaColor{1, 1, 1, 0.94f};
+  platform::Color areaColor{1, 1, 1, 1};
   // Inside the area (y from the area's top).
   LayoutBox colorRow{16, 10, 1048, 136};
   // Unselected buttons stand at 0.8 of this: 96, still a finger wide.

@@ -215,6 +215,39 @@ TEST_F(SoftwareCanvas, FreedTexturesReleaseTheirGpuCopies) {
   EXPECT_EQ(renderer->textureCount(), 0u);
 }
 
+// Sprites drawn at another size or tinted frame after frame are blitted from copies the renderer
+// keeps; the screen must show the same as a direct draw, and follow every change of the image
+// (the painting changes a few rows a frame).
+TEST_F(SoftwareCanvas, ResizedAndTintedSpritesFollowChangesOfTheirImage) {
+  auto tex = std::make_shared<Texture>(8, 8);  // bilinear, 2 texels a screen pixel below
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) tex->setPixel(x, y, kRed.toColor());
+  tex->apply();
+  auto frameWith = [&] {
+    DrawList list;
+    quad(list, tex, 0, 0, 4, 4);
+    quad(list, tex, 5, 0, 9, 4, Color{0.5f, 1, 1, 1});
+    return draw(std::move(list));
+  };
+  for (int frame = 0; frame < 3; ++frame) {
+    const Image img = frameWith();
+    EXPECT_EQ(at(img, 1, 1), kRed) << frame;
+    EXPECT_EQ(at(img, 6, 2), (Color32{128, 0, 0, 255})) << frame;
+    EXPECT_EQ(at(img, 4, 1), kBlack) << frame;
+  }
+  // The bottom quarter of the image turns green: the bottom screen row of each sprite follows.
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 8; ++x) tex->setPixel(x, y, kGreen.toColor());
+  tex->apply();
+  for (int frame = 0; frame < 2; ++frame) {
+    const Image img = frameWith();
+    EXPECT_EQ(at(img, 1, 3), kGreen) << frame;
+    EXPECT_EQ(at(img, 1, 2), kRed) << frame;
+    EXPECT_EQ(at(img, 6, 3), (Color32{0, 255, 0, 255})) << frame;
+    EXPECT_EQ(at(img, 6, 0), (Color32{128, 0, 0, 255})) << frame;
+  }
+}
+
 // A large textured quad is cut into pieces for the software filler, and the UI puts corners
 // off whole pixels (half-scale layouts, centred text). The pieces must still meet: no row or
 // column of background may show through a panel or a line of text.

@@ -1,5 +1,7 @@
 #include "platform/backend/sdl/SdlRenderer.h"
 
+#include "platform/render/Resample.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -24,8 +26,15 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool windowCanvas) : renderer_(
   softwareRaster_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
+void SdlRenderer::release(Entry& e) {
+  for (auto& [key, copy] : e.prepared) dropPrepared(key, copy);
+  e.prepared.clear();
+  SDL_DestroyTexture(e.gpu);
+  e.gpu = nullptr;
+}
+
 SdlRenderer::~SdlRenderer() {
-  for (auto& [key, e] : textures_) SDL_DestroyTexture(e.gpu);
+  for (auto& [key, e] : textures_) release(e);
   if (canvas_) SDL_DestroyTexture(canvas_);
 }
 
@@ -51,7 +60,7 @@ SdlRenderer::Entry* SdlRenderer::entryFor(const std::shared_ptr<const Texture>& 
     // A freed texture's address can be reused by a new one: the weak owner tells them apart.
     if (e.owner.lock() == tex && e.width == tex->width() && e.height == tex->height() && e.isTarget == isTarget)
       return &e;
-    SDL_DestroyTexture(e.gpu);
+    release(e);
     textures_.erase(it);
   }
   SDL_Texture* gpu = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
@@ -86,6 +95,10 @@ void SdlRenderer::upload(Entry& e, Texture& tex, bool everything) {
   SDL_Rect rect{0, h - d.end, w, n};
   SDL_UpdateTexture(e.gpu, &rect, scratch_.data(), static_cast<int>(row));
   rowsUploaded_ += n;
+  for (auto& [key, copy] : e.prepared) {
+    copy.dirtyBegin = copy.dirtyBegin < copy.dirtyEnd ? std::min(copy.dirtyBegin, h - d.end) : h - d.end;
+    copy.dirtyEnd = std::max(copy.dirtyEnd, h - d.begin);
+  }
 }
 
 void SdlRenderer::sync(Entry& e, const Texture& tex) {
@@ -167,15 +180,17 @@ void SdlRenderer::drawList(const DrawList& list) {
   for (const DrawCommand& cmd : list.commands()) {
     if (cmd.vertices.empty() || cmd.indices.empty()) continue;
     SDL_Texture* gpu = nullptr;
+    Entry* entry = nullptr;
     if (cmd.texture) {
-      Entry* e = entryFor(cmd.texture, false);
-      if (!e) continue;
-      sync(*e, *cmd.texture);
-      gpu = e->gpu;
+      entry = entryFor(cmd.texture, false);
+      if (!entry) continue;
+      sync(*entry, *cmd.texture);
+      gpu = entry->gpu;
     }
+    visibleArea_ = SDL_Rect{0, 0, passWidth_, passHeight_};
     if (cmd.clip) {
       SDL_Rect r{cmd.clip->x, cmd.clip->y, std::max(0, cmd.clip->w), std::max(0, cmd.clip->h)};
-      if (r.w == 0 || r.h == 0) continue;  // everything is clipped away
+      if (!SDL_IntersectRect(&r, &visibleArea_, &visibleArea_)) continue;  // everything is clipped away
       SDL_RenderSetClipRect(renderer_, &r);
     } else {
       SDL_RenderSetClipRect(renderer_, nullptr);
@@ -185,26 +200,221 @@ void SdlRenderer::drawList(const DrawList& list) {
       const DrawVertex& v = cmd.vertices[i];
       vertices_[i] = SDL_Vertex{{v.position.x, v.position.y}, toSdl(v.color), {v.uv.x, v.uv.y}};
     }
-    const std::vector<int>* indices = &cmd.indices;
-    if (softwareRaster_) snapToPixels();
-    if (gpu && softwareRaster_) {
-      splitLargeTriangles(cmd.indices);
-      indices = &indices_;
+    if (softwareRaster_) {
+      snapToPixels();
+      drawSoftware(cmd.indices, entry, cmd.texture.get());
+    } else {
+      SDL_RenderGeometry(renderer_, gpu, vertices_.data(), static_cast<int>(vertices_.size()), cmd.indices.data(),
+                         static_cast<int>(cmd.indices.size()));
     }
-    SDL_RenderGeometry(renderer_, gpu, vertices_.data(), static_cast<int>(vertices_.size()), indices->data(),
-                       static_cast<int>(indices->size()));
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
+namespace {
+
+bool sameColor(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+}  // namespace
+
+// Two triangles that tile a screen-aligned rectangle in one colour, with a texture (if any)
+// mapped straight onto it: the software renderer fills or stretch-blits such a rectangle many
+// times faster than its triangle filler rasterises the same pixels.
+std::optional<SdlRenderer::AlignedRect> SdlRenderer::alignedRect(const int* first, const int* second) const {
+  std::array<int, 4> corners{first[0], first[1], first[2], -1};
+  int shared = 0;
+  for (int k = 0; k < 3; ++k) {
+    const int i = second[k];
+    if (i == first[0] || i == first[1] || i == first[2]) {
+      ++shared;
+    } else {
+      if (corners[3] != -1) return std::nullopt;
+      corners[3] = i;
+    }
+  }
+  if (shared != 2 || corners[3] == -1) return std::nullopt;
+  const auto at = [&](int i) -> const SDL_Vertex& { return vertices_[static_cast<std::size_t>(i)]; };
+  const SDL_Vertex& v0 = at(corners[0]);
+  float x0 = v0.position.x, x1 = v0.position.x, y0 = v0.position.y, y1 = v0.position.y;
+  for (int i : corners) {
+    x0 = std::min(x0, at(i).position.x);
+    x1 = std::max(x1, at(i).position.x);
+    y0 = std::min(y0, at(i).position.y);
+    y1 = std::max(y1, at(i).position.y);
+  }
+  AlignedRect r{};
+  r.color = v0.color;
+  bool uvSet[4] = {false, false, false, false};  // u at x0, u at x1, v at y0, v at y1
+  bool seen[4] = {false, false, false, false};   // one vertex on each corner
+  for (int i : corners) {
+    const SDL_Vertex& v = at(i);
+    if (!sameColor(v.color, r.color)) return std::nullopt;
+    const bool left = v.position.x == x0, right = v.position.x == x1;
+    const bool top = v.position.y == y0, bottom = v.position.y == y1;
+    if (left == right || top == bottom) return std::nullopt;  // not on a corner, or a zero-sized rect
+    seen[(left ? 0 : 1) + (top ? 0 : 2)] = true;
+    float& u = left ? r.u0 : r.u1;
+    float& w = top ? r.v0 : r.v1;
+    bool& uKnown = uvSet[left ? 0 : 1];
+    bool& vKnown = uvSet[top ? 2 : 3];
+    if ((uKnown && u != v.tex_coord.x) || (vKnown && w != v.tex_coord.y)) return std::nullopt;  // sheared or turned
+    u = v.tex_coord.x;
+    w = v.tex_coord.y;
+    uKnown = vKnown = true;
+  }
+  if (!(seen[0] && seen[1] && seen[2] && seen[3])) return std::nullopt;
+  // The shared edge must be a diagonal, or the two triangles overlap instead of tiling: the
+  // corners that each triangle has alone are then opposite.
+  const auto inSecond = [&](int i) { return i == second[0] || i == second[1] || i == second[2]; };
+  const int firstLone = !inSecond(first[0]) ? first[0] : !inSecond(first[1]) ? first[1] : first[2];
+  const SDL_Vertex& a = at(firstLone);
+  const SDL_Vertex& b = at(corners[3]);
+  if (a.position.x == b.position.x || a.position.y == b.position.y) return std::nullopt;
+  r.dst = SDL_Rect{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+  return r;
+}
+
+void SdlRenderer::copyRect(const AlignedRect& r, Entry* entry, const Texture* tex) {
+  SDL_Texture* gpu = entry ? entry->gpu : nullptr;
+  // Nothing to draw outside the visible area; and a scaled blit that crosses the edge of the
+  // target goes through a temporary image of its whole size, so panels waiting off-screen
+  // would cost as much as shown ones.
+  SDL_Rect visible{};
+  if (!SDL_IntersectRect(&r.dst, &visibleArea_, &visible)) return;
+  if (!gpu) {
+    // An opaque fill needs no blending: the software renderer then writes rows of one value.
+    if (r.color.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, r.color.r, r.color.g, r.color.b, r.color.a);
+    SDL_RenderFillRect(renderer_, &r.dst);
+    if (r.color.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    return;
+  }
+  int tw = 0, th = 0;
+  SDL_QueryTexture(gpu, nullptr, nullptr, &tw, &th);
+  const float uMin = std::min(r.u0, r.u1), uMax = std::max(r.u0, r.u1);
+  const float vMin = std::min(r.v0, r.v1), vMax = std::max(r.v0, r.v1);
+  const int sx = std::clamp(static_cast<int>(std::lround(uMin * static_cast<float>(tw))), 0, tw - 1);
+  const int sy = std::clamp(static_cast<int>(std::lround(vMin * static_cast<float>(th))), 0, th - 1);
+  const int ex = std::clamp(static_cast<int>(std::lround(uMax * static_cast<float>(tw))), sx + 1, tw);
+  const int ey = std::clamp(static_cast<int>(std::lround(vMax * static_cast<float>(th))), sy + 1, th);
+  SDL_Rect src{sx, sy, ex - sx, ey - sy};
+  if (SDL_Texture* prepared = preparedCopy(*entry, *tex, src, r.dst.w, r.dst.h, r.color)) {
+    gpu = prepared;  // tinted already, and never modulated
+    src = SDL_Rect{0, 0, r.dst.w, r.dst.h};
+  } else {
+    setModulation(*entry, r.color);
+  }
+  const int flip = (r.u0 > r.u1 ? SDL_FLIP_HORIZONTAL : 0) | (r.v0 > r.v1 ? SDL_FLIP_VERTICAL : 0);
+  if (flip == 0)
+    SDL_RenderCopy(renderer_, gpu, &src, &r.dst);
+  else
+    SDL_RenderCopyEx(renderer_, gpu, &src, &r.dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+}
+
+// The software renderer picks its blitter again whenever a texture's modulation changes, which
+// costs more than a small blit: the tint is set only when it differs from the last one.
+void SdlRenderer::setModulation(Entry& e, SDL_Color tint) {
+  if (sameColor(e.modulation, tint)) return;
+  SDL_SetTextureColorMod(e.gpu, tint.r, tint.g, tint.b);
+  SDL_SetTextureAlphaMod(e.gpu, tint.a);
+  e.modulation = tint;
+}
+
+// The software path: screen-aligned rectangles go through copyRect, every other run of
+// triangles through the triangle filler (cut to a safe size when textured), in the list's order.
+void SdlRenderer::drawSoftware(const std::vector<int>& indices, Entry* entry, const Texture* tex) {
+  SDL_Texture* gpu = entry ? entry->gpu : nullptr;
+  pending_.clear();
+  auto flush = [&] {
+    if (pending_.empty()) return;
+    const std::vector<int>* tris = &pending_;
+    if (gpu) {
+      setModulation(*entry, SDL_Color{255, 255, 255, 255});  // the vertices carry the colours
+      splitLargeTriangles(pending_);
+      tris = &indices_;
+    }
+    SDL_RenderGeometry(renderer_, gpu, vertices_.data(), static_cast<int>(vertices_.size()), tris->data(),
+                       static_cast<int>(tris->size()));
+    pending_.clear();
+  };
+  std::size_t t = 0;
+  for (; t + 5 < indices.size(); t += 3) {
+    if (auto rect = alignedRect(&indices[t], &indices[t + 3])) {
+      flush();
+      copyRect(*rect, entry, tex);
+      t += 3;
+    } else {
+      pending_.insert(pending_.end(), indices.begin() + static_cast<std::ptrdiff_t>(t),
+                      indices.begin() + static_cast<std::ptrdiff_t>(t + 3));
+    }
+  }
+  const std::size_t whole = t + (indices.size() - t) / 3 * 3;
+  pending_.insert(pending_.end(), indices.begin() + static_cast<std::ptrdiff_t>(t),
+                  indices.begin() + static_cast<std::ptrdiff_t>(whole));
+  flush();
+}
+
+// A sprite drawn at another size than its image, or tinted: the software renderer's scaled blit
+// with blending goes through temporary images on every call, and a tint makes it choose its
+// blitter anew, each many times the cost of a plain blit. A sprite drawn at the same size and
+// tint in two frames running gets a copy of its own, resampled and tinted, kept while it is drawn
+// and brought up to date row by row when the image changes (the painting, as it is painted).
+// Returns the copy to blit instead, or null to draw the source as it is.
+SDL_Texture* SdlRenderer::preparedCopy(Entry& e, const Texture& tex, const SDL_Rect& src, int w, int h, SDL_Color tint) {
+  const bool white = sameColor(tint, SDL_Color{255, 255, 255, 255});
+  if (e.isTarget || e.filter == FilterMode::Point || (w == src.w && h == src.h && white)) return nullptr;
+  if (tex.data().size() != static_cast<std::size_t>(e.width) * static_cast<std::size_t>(e.height) * 4) return nullptr;
+  const int packedTint = static_cast<int>((static_cast<std::uint32_t>(tint.r) << 24) | (static_cast<std::uint32_t>(tint.g) << 16) |
+                                          (static_cast<std::uint32_t>(tint.b) << 8) | tint.a);
+  const PreparedKey key{src.x, src.y, src.w, src.h, w, h, packedTint};
+  auto it = e.prepared.find(key);
+  if (it == e.prepared.end()) {
+    auto [seen, fresh] = e.sightings.try_emplace(key, frame_);
+    const bool drawnLastFrame = !fresh && seen->second + 1 == frame_;
+    if (!drawnLastFrame) {
+      if (!fresh && seen->second + 1 < frame_) seen->second = frame_;
+      return nullptr;
+    }
+    const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+    if (preparedBytes_ + bytes > kPreparedBudget) return nullptr;
+    SDL_Texture* gpu = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!gpu) return nullptr;
+    preparedBytes_ += bytes;
+    SDL_SetTextureBlendMode(gpu, SDL_BLENDMODE_BLEND);
+    e.sightings.erase(seen);
+    it = e.prepared.emplace(key, PreparedCopy{gpu, 0, frame_, src.y, src.y + src.h}).first;
+  }
+  PreparedCopy& copy = it->second;
+  copy.usedFrame = frame_;
+  if (copy.version != e.version) {
+    const PixelRect area{src.x, src.y, src.w, src.h};
+    const RowRange rows = rowsReading(area, h, copy.dirtyBegin, copy.dirtyEnd);
+    if (rows.begin < rows.end) {
+      scratch_.resize(static_cast<std::size_t>(w) * 4 * static_cast<std::size_t>(rows.end - rows.begin));
+      resampleRows({tex.data(), e.width, e.height, area, {tint.r, tint.g, tint.b, tint.a}}, w, h, rows.begin, rows.end,
+                   scratch_.data());
+      const SDL_Rect part{0, rows.begin, w, rows.end - rows.begin};
+      SDL_UpdateTexture(copy.gpu, &part, scratch_.data(), w * 4);
+    }
+    copy.version = e.version;
+    copy.dirtyBegin = copy.dirtyEnd = 0;
+  }
+  return copy.gpu;
+}
+
 void SdlRenderer::execute(const std::vector<RenderPass>& passes, int width, int height, std::uint64_t frame) {
   rowsUploaded_ = 0;
+  frame_ = frame;
   if (!ensureCanvas(width, height)) return;
   SDL_SetRenderTarget(renderer_, useCanvas_ ? canvas_ : nullptr);
   SDL_RenderSetClipRect(renderer_, nullptr);
-  // Every frame starts from black, so that what a frame shows never depends on the last one.
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  // Every frame starts from black, so that what a frame shows never depends on the last one;
+  // unless its first pass clears the screen anyway (a clear replaces every pixel).
+  const bool firstPassClears = !passes.empty() && !passes.front().target && passes.front().clearColor;
+  if (!firstPassClears) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
   for (const RenderPass& pass : passes) {
     SDL_Texture* target = useCanvas_ ? canvas_ : nullptr;
     Entry* targetEntry = nullptr;
@@ -221,6 +431,8 @@ void SdlRenderer::execute(const std::vector<RenderPass>& passes, int width, int 
       SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
       SDL_RenderClear(renderer_);
     }
+    passWidth_ = targetEntry ? targetEntry->width : (useCanvas_ ? canvasW_ : width);
+    passHeight_ = targetEntry ? targetEntry->height : (useCanvas_ ? canvasH_ : height);
     drawList(pass.list);
     if (targetEntry) {
       targetEntry->drawn = true;
@@ -245,7 +457,7 @@ void SdlRenderer::present() {
 }
 
 void SdlRenderer::forgetTextures() {
-  for (auto& [key, e] : textures_) SDL_DestroyTexture(e.gpu);
+  for (auto& [key, e] : textures_) release(e);
   textures_.clear();
   if (canvas_) SDL_DestroyTexture(canvas_);
   canvas_ = nullptr;
@@ -256,12 +468,30 @@ void SdlRenderer::forgetTextures() {
 void SdlRenderer::collectGarbage() {
   for (auto it = textures_.begin(); it != textures_.end();) {
     if (it->second.owner.expired()) {
-      SDL_DestroyTexture(it->second.gpu);
+      release(it->second);
       it = textures_.erase(it);
     } else {
+      dropStalePreparedCopies(it->second);
       ++it;
     }
   }
+}
+
+void SdlRenderer::dropPrepared(const PreparedKey& key, const PreparedCopy& copy) {
+  SDL_DestroyTexture(copy.gpu);
+  preparedBytes_ -= static_cast<std::size_t>(key[4]) * static_cast<std::size_t>(key[5]) * 4;
+}
+
+// A copy not drawn for a while (a panel put away, a size that was only passing by in an
+// animation) goes; sightings only matter from one frame to the next.
+void SdlRenderer::dropStalePreparedCopies(Entry& e) {
+  constexpr std::uint64_t kKeepFrames = 120;
+  std::erase_if(e.prepared, [&](auto& item) {
+    const bool stale = item.second.usedFrame + kKeepFrames < frame_;
+    if (stale) dropPrepared(item.first, item.second);
+    return stale;
+  });
+  std::erase_if(e.sightings, [&](const auto& item) { return item.second + 1 < frame_; });
 }
 
 Image SdlRenderer::captureScreenshot() {

@@ -9,9 +9,11 @@
 #pragma once
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/render/DrawList.h"
@@ -49,6 +51,15 @@ class SdlRenderer final : public ScreenCapture {
   int rowsUploadedLastFrame() const { return rowsUploaded_; }
 
  private:
+  // A resized or tinted copy of part of a texture (see preparedCopy), keyed by the source
+  // rectangle, the size drawn and the tint: x, y, w, h, width, height, RGBA packed.
+  using PreparedKey = std::array<int, 7>;
+  struct PreparedCopy {
+    SDL_Texture* gpu = nullptr;
+    std::uint64_t version = 0;    // of the texture it was made from
+    std::uint64_t usedFrame = 0;  // last drawn
+    int dirtyBegin = 0, dirtyEnd = 0;  // texture rows (from the top) changed since it was made
+  };
   struct Entry {
     std::weak_ptr<const Texture> owner;
     SDL_Texture* gpu = nullptr;
@@ -57,13 +68,30 @@ class SdlRenderer final : public ScreenCapture {
     bool isTarget = false;
     bool drawn = false;  // a target that a pass rendered into
     FilterMode filter = FilterMode::Bilinear;
+    std::map<PreparedKey, PreparedCopy> prepared;
+    std::map<PreparedKey, std::uint64_t> sightings;  // sizes drawn without a copy yet: the frame
+    SDL_Color modulation{255, 255, 255, 255};      // the tint last set on gpu
   };
+  void release(Entry& e);
+  void dropStalePreparedCopies(Entry& e);
+  SDL_Texture* preparedCopy(Entry& e, const Texture& tex, const SDL_Rect& src, int w, int h, SDL_Color tint);
+  void setModulation(Entry& e, SDL_Color tint);
+  void dropPrepared(const PreparedKey& key, const PreparedCopy& copy);
   Entry* entryFor(const std::shared_ptr<const Texture>& tex, bool asTarget);
   void upload(Entry& e, Texture& tex, bool everything);
   void sync(Entry& e, const Texture& tex);
   bool ensureCanvas(int width, int height);
   void drawList(const DrawList& list);
+  // A screen-aligned rectangle in one colour, with the texture coordinates at its edges.
+  struct AlignedRect {
+    SDL_Rect dst;
+    SDL_Color color;
+    float u0 = 0, u1 = 0, v0 = 0, v1 = 0;  // u at the left and right edge, v at the top and bottom
+  };
   void snapToPixels();
+  void drawSoftware(const std::vector<int>& indices, Entry* entry, const Texture* tex);
+  std::optional<AlignedRect> alignedRect(const int* first, const int* second) const;
+  void copyRect(const AlignedRect& r, Entry* entry, const Texture* tex);
   void splitLargeTriangles(const std::vector<int>& indices);
   void collectGarbage();
 
@@ -79,7 +107,15 @@ class SdlRenderer final : public ScreenCapture {
   std::vector<std::uint8_t> scratch_;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
+  std::vector<int> pending_;
+  int passWidth_ = 0, passHeight_ = 0;  // the size of what the current pass draws into
+  SDL_Rect visibleArea_{};               // of the current command: the pass, cut by its clip
   int rowsUploaded_ = 0;
+  std::uint64_t frame_ = 0;  // the frame being drawn
+  // Prepared copies take at most this much in all (a few screens' worth); beyond it, sprites
+  // are drawn as they are.
+  static constexpr std::size_t kPreparedBudget = 8u << 20;
+  std::size_t preparedBytes_ = 0;
 };
 
 }  // namespace hb::platform

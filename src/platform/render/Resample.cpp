@@ -1,0 +1,107 @@
+#include "platform/render/Resample.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace hb::platform {
+
+namespace {
+
+constexpr std::uint32_t kOne = 256;  // the weight of a whole source pixel
+
+}  // namespace
+
+ResampleTaps::ResampleTaps(int areaStart, int areaSize, int size) {
+  first_.reserve(static_cast<std::size_t>(size) + 1);
+  for (int i = 0; i < size; ++i) {
+    first_.push_back(static_cast<int>(source_.size()));
+    if (size <= areaSize) {
+      // Shrinking: the footprints tile the span, none is empty.
+      const auto start = [&](int k) { return static_cast<int>(static_cast<std::int64_t>(k) * areaSize / size); };
+      for (int s = start(i); s < start(i + 1); ++s) {
+        source_.push_back(areaStart + s);
+        weight_.push_back(kOne);
+      }
+    } else {
+      // Growing: between the two source pixels whose centres surround this pixel's centre.
+      const float centre = (static_cast<float>(i) + 0.5f) * static_cast<float>(areaSize) / static_cast<float>(size) - 0.5f;
+      const float c = std::clamp(centre, 0.0f, static_cast<float>(areaSize - 1));
+      const int s0 = static_cast<int>(std::floor(c));
+      const int s1 = std::min(s0 + 1, areaSize - 1);
+      const auto w1 = static_cast<std::uint32_t>(std::lround((c - static_cast<float>(s0)) * static_cast<float>(kOne)));
+      source_.push_back(areaStart + s0);
+      weight_.push_back(kOne - w1);
+      if (w1 > 0 && s1 != s0) {
+        source_.push_back(areaStart + s1);
+        weight_.push_back(w1);
+      }
+    }
+  }
+  first_.push_back(static_cast<int>(source_.size()));
+}
+
+void resampleRows(const ResampleSource& src, int dstWidth, int dstHeight, int rowBegin, int rowEnd, std::uint8_t* out) {
+  const PixelRect& a = src.area;
+  const ResampleTaps columns(a.x, a.w, dstWidth), rows(a.y, a.h, dstHeight);
+  // Sums over one destination row, per column: w·a·r, w·a·g, w·a·b, w·a and w.
+  struct Sum {
+    std::uint64_t r, g, b, a, w;
+  };
+  std::vector<Sum> sums(static_cast<std::size_t>(dstWidth));
+  const std::size_t stride = static_cast<std::size_t>(src.width) * 4;
+  for (int y = rowBegin; y < rowEnd; ++y) {
+    std::fill(sums.begin(), sums.end(), Sum{0, 0, 0, 0, 0});
+    for (int ty = rows.begin(y); ty < rows.end(y); ++ty) {
+      const std::uint8_t* row = src.pixels.data() + stride * static_cast<std::size_t>(src.height - 1 - rows.source(ty));
+      const std::uint64_t wy = rows.weight(ty);
+      for (int x = 0; x < dstWidth; ++x) {
+        Sum& s = sums[static_cast<std::size_t>(x)];
+        for (int tx = columns.begin(x); tx < columns.end(x); ++tx) {
+          const std::uint8_t* p = row + static_cast<std::size_t>(columns.source(tx)) * 4;
+          const std::uint64_t w = wy * columns.weight(tx);
+          const std::uint64_t wa = w * p[3];
+          s.r += wa * p[0];
+          s.g += wa * p[1];
+          s.b += wa * p[2];
+          s.a += wa;
+          s.w += w;
+        }
+      }
+    }
+    std::uint8_t* o = out + static_cast<std::size_t>(y - rowBegin) * static_cast<std::size_t>(dstWidth) * 4;
+    for (const Sum& s : sums) {
+      if (s.a == 0) {
+        o[0] = o[1] = o[2] = o[3] = 0;
+      } else {
+        // mean colour × tint / 255, rounded
+        const auto colour = [&](std::uint64_t sum, std::uint8_t t) {
+          const std::uint64_t d = s.a * 255;
+          return static_cast<std::uint8_t>((sum * t + d / 2) / d);
+        };
+        o[0] = colour(s.r, src.tint[0]);
+        o[1] = colour(s.g, src.tint[1]);
+        o[2] = colour(s.b, src.tint[2]);
+        const std::uint64_t d = s.w * 255;
+        o[3] = static_cast<std::uint8_t>((s.a * src.tint[3] + d / 2) / d);
+      }
+      o += 4;
+    }
+  }
+}
+
+RowRange rowsReading(const PixelRect& area, int dstHeight, int srcBegin, int srcEnd) {
+  const ResampleTaps rows(area.y, area.h, dstHeight);
+  RowRange r{dstHeight, 0};
+  for (int y = 0; y < dstHeight; ++y) {
+    for (int t = rows.begin(y); t < rows.end(y); ++t) {
+      if (rows.source(t) >= srcBegin && rows.source(t) < srcEnd) {
+        r.begin = std::min(r.begin, y);
+        r.end = y + 1;
+        break;
+      }
+    }
+  }
+  return r.begin < r.end ? r : RowRange{};
+}
+
+}  // namespace hb::platform
