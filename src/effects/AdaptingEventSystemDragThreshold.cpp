@@ -12,6 +12,15 @@
 
 namespace hb {
 
+AdaptingEventSystemDragThreshold& AdaptingEventSystemDragThreshold::attach(platform::GameObject& eventSystemObject,
+                                                                           int referenceDPI, float referencePixelDrag) {
+  auto& drag = eventSystemObject.addComponent<AdaptingEventSystemDragThreshold>();
+  drag.eventSystem = eventSystemObject.getComponent<platform::EventSystem>();
+  drag.referenceDPI = referenceDPI;
+  drag.referencePixelDrag = referencePixelDrag;
+  return drag;
+}
+
 void AdaptingEventSystemDragThreshold::awake() {
   if (runOnAwake) UpdatePixelDrag(engine().screen().dpi);
 }

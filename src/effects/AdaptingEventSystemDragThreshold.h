@@ -8,6 +8,7 @@
 
 namespace hb::platform {
 class EventSystem;
+class GameObject;
 }
 
 namespace hb {
@@ -21,6 +22,10 @@ class AdaptingEventSystemDragThreshold : public platform::Component {
   int referenceDPI = 100;
   float referencePixelDrag = 8;
   bool runOnAwake = true;
+
+  // Added to the object holding a scene's event system, set up for it.
+  static AdaptingEventSystemDragThreshold& attach(platform::GameObject& eventSystemObject, int referenceDPI,
+                                                  float referencePixelDrag);
 
   void awake() override;
   // Threshold = referencePixelDrag x screenDpi / referenceDPI in single precision, rounded to

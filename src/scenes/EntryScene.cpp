@@ -15,12 +15,7 @@ using ui::Anchor;
 namespace colors = ui::colors;
 
 void buildEntryScene(Engine& engine, const EntrySceneDesc& d) {
-  GameObject& events = engine.createObject("EventSystem");
-  auto& eventSystem = events.addComponent<EventSystem>();
-  auto& drag = events.addComponent<AdaptingEventSystemDragThreshold>();
-  drag.eventSystem = &eventSystem;
-  drag.referenceDPI = d.referenceDPI;
-  drag.referencePixelDrag = d.referencePixelDrag;
+  AdaptingEventSystemDragThreshold::attach(ui::makeEventSystem(engine), d.referenceDPI, d.referencePixelDrag);
 
   GameObject& canvas = ui::makeCanvas(engine, {.name = "Canvas"});
   ui::makeImage(engine, canvas, {.name = "Background", .sprite = "menu_background", .raycastTarget = false,

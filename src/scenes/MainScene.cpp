@@ -141,12 +141,7 @@ Template categoryTemplate() {
 }  // namespace
 
 void buildMainScene(Engine& engine, const MainSceneDesc& d) {
-  GameObject& events = engine.createObject("EventSystem");
-  auto& eventSystem = events.addComponent<EventSystem>();
-  auto& drag = events.addComponent<AdaptingEventSystemDragThreshold>();
-  drag.eventSystem = &eventSystem;
-  drag.referenceDPI = d.referenceDPI;
-  drag.referencePixelDrag = d.referencePixelDrag;
+  AdaptingEventSystemDragThreshold::attach(ui::makeEventSystem(engine), d.referenceDPI, d.referencePixelDrag);
 
   buildBackground(engine, d);
 

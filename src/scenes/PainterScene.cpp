@@ -541,11 +541,7 @@ void buildPainterScene(Engine& engine, const PainterSceneDesc& d) {
     if (auto icon = res->loadImage("UI/" + d.gameIcon)) m.GameIcon = Texture::fromImage(*icon);
 
   GameObject& canvas = ui::makeCanvas(engine, {.name = "Canvas"});
-  GameObject& events = ui::makeEventSystem(engine);
-  auto& drag = events.addComponent<AdaptingEventSystemDragThreshold>();
-  drag.eventSystem = events.getComponent<EventSystem>();
-  drag.referenceDPI = d.referenceDPI;
-  drag.referencePixelDrag = d.referencePixelDrag;
+  AdaptingEventSystemDragThreshold::attach(ui::makeEventSystem(engine), d.referenceDPI, d.referencePixelDrag);
 
   buildHud(engine, canvas, m, paint, d);
   buildBottom(engine, canvas, m, d, palette);

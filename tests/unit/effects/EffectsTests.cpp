@@ -294,10 +294,7 @@ TEST_P(DragThresholdTest, ScalesWithDensityRoundingHalvesToEven) {
   const DragCase& c = GetParam();
   GameObject& g = engine.createObject("EventSystem");
   auto& es = g.addComponent<EventSystem>();
-  auto& drag = g.addComponent<AdaptingEventSystemDragThreshold>();
-  drag.eventSystem = &es;
-  drag.referenceDPI = c.referenceDPI;
-  drag.referencePixelDrag = c.referencePixelDrag;
+  auto& drag = AdaptingEventSystemDragThreshold::attach(g, c.referenceDPI, c.referencePixelDrag);
   drag.UpdatePixelDrag(c.dpi);
   EXPECT_EQ(es.pixelDragThreshold, c.threshold);
 }
