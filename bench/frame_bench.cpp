@@ -19,6 +19,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "app/Memory.h"
 #include "paint/MobilePaint.h"
 #include "platform/audio/AudioService.h"
 #include "platform/backend/sdl/SdlBackend.h"
@@ -91,6 +92,8 @@ class PainterRig {
     files = std::make_unique<FileRequests>(log, 0);
     s.provide<FileRequests>(files.get());
     engine.addFrameStartHook([this] { files->poll(); });
+    // As the program does (app/Program.cpp), so that the memory figures are the program's.
+    app::trimAfterSceneSwitches(engine);
     outside = std::make_unique<OutsideServices>(engine, OutsideServicesDesc{.dataFolder = data->path(), .desktop = false, .log = log});
     outside->provideTo(s);
     registerScenes(engine);

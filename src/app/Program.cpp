@@ -11,6 +11,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/Memory.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
 #include "app/StateDump.h"
@@ -169,6 +170,7 @@ bool Program::setUp(std::string& error) {
   fileRequests_ = std::make_unique<FileRequests>(log, options_.headless ? 0 : FileRequests::kAutomaticWorkers);
   s.provide<FileRequests>(fileRequests_.get());
   engine_.addFrameStartHook([this] { fileRequests_->poll(); });
+  trimAfterSceneSwitches(engine_);
 
   outside_ = std::make_unique<OutsideServices>(
       engine_, OutsideServicesDesc{.dataFolder = dataFolder_->path(),

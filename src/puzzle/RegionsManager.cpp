@@ -68,13 +68,13 @@ void RegionsManager::layOutScreen() {
 
 void RegionsManager::makeImages() {
   // The image share and gallery hand on: the painting at the surface's own size, so that a
-  // shared picture is as sharp as the surface (refreshed before each use).
+  // shared picture is as sharp as the surface. Filled only when a share or a download needs it,
+  // so until then it holds no pixels.
   int side = 0;
   if (mPaintInstance && mPaintInstance->tex) side = std::max(mPaintInstance->tex->width(), mPaintInstance->tex->height());
   texWidth = side > 0 ? side : kViewRenderSide;
   combinedTexture = std::make_shared<Texture>(texWidth, texWidth);
   combinedTexture->name = "combinedTexture";
-  refreshCombinedTexture();
 
   // What the finished-picture view shows.
   viewRender = std::make_shared<RenderTarget>(kViewRenderSide, kViewRenderSide);

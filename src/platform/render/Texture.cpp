@@ -10,15 +10,12 @@
 namespace hb::platform {
 
 Texture::Texture(int width, int height)
-    : width_(std::max(0, width)), height_(std::max(0, height)),
-      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0),
-      dirty_{0, height_} {}
+    : width_(std::max(0, width)), height_(std::max(0, height)), dirty_{0, height_} {}
 
 Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba)
     : width_(std::max(0, width)), height_(std::max(0, height)), pixels_(std::move(rgba)), dirty_{0, height_} {
-  const std::size_t bytes = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4;
-  assert(pixels_.size() == bytes && "Texture: initial content must be width*height*4 bytes");
-  if (pixels_.size() != bytes) pixels_.assign(bytes, 0);
+  assert(pixels_.size() == byteCount() && "Texture: initial content must be width*height*4 bytes");
+  if (pixels_.size() != byteCount()) pixels_.assign(byteCount(), 0);
 }
 
 std::shared_ptr<Texture> Texture::fromImage(const Image& image) {
@@ -36,17 +33,18 @@ std::shared_ptr<Texture> Texture::fromImage(const Image& image) {
 }
 
 void Texture::loadRawTextureData(std::span<const std::uint8_t> rgba) {
-  assert(rgba.size() == pixels_.size() && "loadRawTextureData: buffer size must be width*height*4");
-  if (rgba.size() != pixels_.size()) return;
-  std::memcpy(pixels_.data(), rgba.data(), rgba.size());
+  assert(rgba.size() == byteCount() && "loadRawTextureData: buffer size must be width*height*4");
+  if (rgba.size() != byteCount()) return;
+  pixels_.assign(rgba.begin(), rgba.end());
   dirty_ = {0, height_};
 }
 
 void Texture::loadRawRows(std::span<const std::uint8_t> fullBuffer, int rowBegin, int rowEnd) {
-  assert(fullBuffer.size() == pixels_.size() && "loadRawRows: pass the whole buffer");
+  assert(fullBuffer.size() == byteCount() && "loadRawRows: pass the whole buffer");
   rowBegin = std::clamp(rowBegin, 0, height_);
   rowEnd = std::clamp(rowEnd, rowBegin, height_);
-  if (fullBuffer.size() != pixels_.size() || rowBegin == rowEnd) return;
+  if (fullBuffer.size() != byteCount() || rowBegin == rowEnd) return;
+  ensurePixels();
   const std::size_t row = static_cast<std::size_t>(width_) * 4;
   std::memcpy(pixels_.data() + row * static_cast<std::size_t>(rowBegin),
               fullBuffer.data() + row * static_cast<std::size_t>(rowBegin), row * static_cast<std::size_t>(rowEnd - rowBegin));
@@ -67,6 +65,7 @@ Color Texture::getPixel(int x, int y) const {
   if (width_ == 0 || height_ == 0) return {};
   x = std::clamp(x, 0, width_ - 1);
   y = std::clamp(y, 0, height_ - 1);
+  ensurePixels();
   const std::uint8_t* p = pixels_.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
   return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
@@ -86,6 +85,7 @@ Color Texture::getPixelBilinear(float u, float v) const {
 void Texture::setPixel(int x, int y, Color c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   Color32 b = Color32::fromColor(c);
+  ensurePixels();
   std::uint8_t* p = pixels_.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
   p[0] = b.r; p[1] = b.g; p[2] = b.b; p[3] = b.a;
   if (dirty_.begin == dirty_.end) dirty_ = {y, y + 1};
@@ -96,6 +96,7 @@ Image Texture::toImage() const {
   Image image;
   image.width = width_;
   image.height = height_;
+  ensurePixels();
   image.rgba.resize(pixels_.size());
   const std::size_t row = static_cast<std::size_t>(width_) * 4;
   for (int y = 0; y < height_; ++y)

@@ -20,6 +20,8 @@ enum class WrapMode { Clamp, Repeat };
 
 class Texture {
  public:
+  // Transparent black. The pixel memory is taken on first use, so a texture that only the GPU
+  // ever fills (a render target nobody reads back) costs no CPU memory.
   Texture(int width, int height);
   // With initial content (width × height × 4 bytes, bottom row first), taken without a copy;
   // a buffer of another size leaves the texture black.
@@ -35,7 +37,12 @@ class Texture {
   WrapMode wrapMode = WrapMode::Clamp;
 
   // Raw bytes, bottom row first, 4 bytes a pixel.
-  std::span<const std::uint8_t> data() const { return pixels_; }
+  std::span<const std::uint8_t> data() const {
+    ensurePixels();
+    return pixels_;
+  }
+  // Whether the CPU pixels exist yet (see the first constructor).
+  bool hasPixelMemory() const { return pixels_.size() == byteCount(); }
   // Replaces every pixel (size must be width × height × 4) and marks all rows changed.
   void loadRawTextureData(std::span<const std::uint8_t> rgba);
   // Replaces rows [rowBegin, rowEnd) from a full-size buffer; marks only those rows changed.
@@ -59,8 +66,13 @@ class Texture {
   DirtyRows takeDirtyRows();
 
  protected:
+  std::size_t byteCount() const { return static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4; }
+  void ensurePixels() const {
+    if (!hasPixelMemory()) pixels_.assign(byteCount(), 0);
+  }
+
   int width_, height_;
-  std::vector<std::uint8_t> pixels_;
+  mutable std::vector<std::uint8_t> pixels_;  // empty until first used
   std::uint64_t version_ = 1;
   DirtyRows dirty_;
 };

@@ -51,6 +51,9 @@ TEST_F(PainterFixture, TheScreenStartsFromWhatIsStored) {
   ASSERT_TRUE(m.viewRender);
   EXPECT_EQ(m.viewRender->width(), 1024);
   EXPECT_EQ(m.render->targetTexture, m.viewRender);
+  // Neither holds pixels before it is first used (a share, the finished-picture view).
+  EXPECT_FALSE(m.combinedTexture->hasPixelMemory());
+  EXPECT_FALSE(m.viewRender->hasPixelMemory());
 
   // The brush toggle flips the flag and its icon, and back.
   tap("BrushButton");

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "EngineFixture.h"
 #include "platform/render/Camera.h"
@@ -177,6 +178,44 @@ TEST(TextureTest, EncodesRowsTopFirstAndReadsFilteredPixels) {
   EXPECT_EQ(Texture::fromImage(*back)->data().size(), raw.size());
   EXPECT_TRUE(std::equal(raw.begin(), raw.end(), Texture::fromImage(*back)->data().begin()));
   EXPECT_FALSE(Texture(0, 0).encodeToPng().ok());
+}
+
+// A texture made without content takes its pixel memory on first use, whatever that use is,
+// and then reads exactly as if it had been transparent black from the start.
+TEST(TextureTest, MadeWithoutContentItTakesMemoryOnFirstUseAndReadsTransparentBlack) {
+  constexpr int kW = 3, kH = 4;
+  const std::vector<std::uint8_t> rows(kW * kH * 4, 7);
+  struct Case {
+    const char* use;
+    std::function<void(Texture&)> apply;
+    int writtenBegin, writtenEnd;  // rows that hold 7s afterwards, bottom first
+  };
+  const std::vector<Case> cases = {
+      {"data", [](Texture& t) { (void)t.data(); }, 0, 0},
+      {"getPixel", [](Texture& t) { EXPECT_EQ(t.getPixel(2, 3), (Color{0, 0, 0, 0})); }, 0, 0},
+      {"toImage", [](Texture& t) { EXPECT_EQ(t.toImage().rgba, std::vector<std::uint8_t>(kW * kH * 4, 0)); }, 0, 0},
+      {"setPixel", [](Texture& t) { t.setPixel(0, 1, Color{7 / 255.0f, 7 / 255.0f, 7 / 255.0f, 7 / 255.0f}); }, -1, -1},
+      {"loadRawRows", [&](Texture& t) { t.loadRawRows(rows, 1, 3); }, 1, 3},
+      {"loadRawTextureData", [&](Texture& t) { t.loadRawTextureData(rows); }, 0, kH},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.use);
+    Texture tex(kW, kH);
+    EXPECT_FALSE(tex.hasPixelMemory());
+    c.apply(tex);
+    EXPECT_TRUE(tex.hasPixelMemory());
+    auto px = tex.data();
+    ASSERT_EQ(px.size(), rows.size());
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const bool written = c.writtenBegin < 0 ? (x == 0 && y == 1) : (y >= c.writtenBegin && y < c.writtenEnd);
+        for (int k = 0; k < 4; ++k)
+          ASSERT_EQ(px[static_cast<std::size_t>((y * kW + x) * 4 + k)], written ? 7 : 0) << x << "," << y;
+      }
+  }
+  // With content given, or with nothing to hold, there is nothing to take later.
+  EXPECT_TRUE(Texture(kW, kH, rows).hasPixelMemory());
+  EXPECT_TRUE(Texture(0, 0).hasPixelMemory());
 }
 
 }  // namespace

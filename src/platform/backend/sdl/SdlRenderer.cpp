@@ -88,10 +88,15 @@ void SdlRenderer::upload(Entry& e, Texture& tex, bool everything) {
   // CPU rows [begin, end) counted from the bottom are GPU rows [h - end, h - begin) from the top;
   // copied in reverse order so that the GPU image reads top first.
   scratch_.resize(row * static_cast<std::size_t>(n));
-  auto src = tex.data();
-  for (int i = 0; i < n; ++i)
-    std::memcpy(scratch_.data() + row * static_cast<std::size_t>(i),
-                src.data() + row * static_cast<std::size_t>(d.end - 1 - i), row);
+  if (!tex.hasPixelMemory()) {
+    // Still transparent black, and left without CPU pixels (a render target nobody reads).
+    std::fill(scratch_.begin(), scratch_.end(), std::uint8_t{0});
+  } else {
+    auto src = tex.data();
+    for (int i = 0; i < n; ++i)
+      std::memcpy(scratch_.data() + row * static_cast<std::size_t>(i),
+                  src.data() + row * static_cast<std::size_t>(d.end - 1 - i), row);
+  }
   SDL_Rect rect{0, h - d.end, w, n};
   SDL_UpdateTexture(e.gpu, &rect, scratch_.data(), static_cast<int>(row));
   rowsUploaded_ += n;

@@ -1,0 +1,49 @@
+// Keeps the program's resident memory down to what its screens hold. Header-only, so that the
+// benchmarks that stand a screen up without the program can set up the very same.
+//
+// The painting screen lives on a handful of megabyte-sized buffers (the picture's mask, working
+// pixels and reference at 4 MiB each, the surface's GPU copy, the panels' large sprites), all
+// freed and made again on every visit, and its start makes and drops as many transient ones
+// (decoded files before they become textures). glibc's allocator serves such blocks from the
+// heap once its mapping threshold has risen past them (it does the first time a mapped block is
+// freed) and whenever a free stretch of the heap fits them; and a heap gives pages back to the
+// system only from its top. So after a few visits the freed buffers stayed resident in holes
+// between blocks still in use: 11 MiB more after five reloads of the painting screen.
+// trimAfterSceneSwitches() hands those pages back once per scene.
+//
+// (Fixing the mapping threshold at program start instead, with mallopt, left 3 MiB of that,
+// still growing by about 1 MiB over 50 reloads: the big blocks still land in free stretches of
+// the heap, and the holes stay. With the trim below it no longer made a difference.)
+#pragma once
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include "platform/core/Engine.h"
+
+namespace hb::app {
+
+// Hands the free pages inside the heap back to the system (the blocks in use stay put).
+inline void releaseFreedPages() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
+// After each scene switch, once the new scene has run its first frame (its start routines and
+// first draw make and drop buffers too), releases the pages freed since the old scene went: one
+// walk of the allocator's free lists a scene, nothing in the frames after.
+inline void trimAfterSceneSwitches(platform::Engine& engine) {
+  engine.addFrameStartHook([&engine, scene = -1, framesSince = 0]() mutable {
+    const int id = engine.scenes().activeScene().id;
+    if (id != scene) {
+      scene = id;
+      framesSince = 0;
+    }
+    // Frame start 1 begins the new scene's first frame; at frame start 2 that frame is done.
+    if (++framesSince == 2) releaseFreedPages();
+  });
+}
+
+}  // namespace hb::app
