@@ -14,11 +14,8 @@ namespace hb {
 
 AdaptingEventSystemDragThreshold& AdaptingEventSystemDragThreshold::attach(platform::GameObject& eventSystemObject,
                                                                            int referenceDPI, float referencePixelDrag) {
-  auto& drag = eventSystemObject.addComponent<AdaptingEventSystemDragThreshold>();
-  drag.eventSystem = eventSystemObject.getComponent<platform::EventSystem>();
-  drag.referenceDPI = referenceDPI;
-  drag.referencePixelDrag = referencePixelDrag;
-  return drag;
+  return eventSystemObject.addComponent<AdaptingEventSystemDragThreshold>(
+      eventSystemObject.getComponent<platform::EventSystem>(), referenceDPI, referencePixelDrag);
 }
 
 void AdaptingEventSystemDragThreshold::awake() {

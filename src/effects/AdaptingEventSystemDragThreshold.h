@@ -23,7 +23,14 @@ class AdaptingEventSystemDragThreshold : public platform::Component {
   float referencePixelDrag = 8;
   bool runOnAwake = true;
 
-  // Added to the object holding a scene's event system, set up for it.
+  AdaptingEventSystemDragThreshold() = default;
+  // Made with its settings in hand: awake runs as soon as the component is added when no scene
+  // is being built, and must find the event system and reference values already there.
+  AdaptingEventSystemDragThreshold(platform::EventSystem* system, int dpi, float pixelDrag)
+      : eventSystem(system), referenceDPI(dpi), referencePixelDrag(pixelDrag) {}
+
+  // Added to the object holding a scene's event system, set up for it; in a scene being built
+  // or in one already running.
   static AdaptingEventSystemDragThreshold& attach(platform::GameObject& eventSystemObject, int referenceDPI,
                                                   float referencePixelDrag);
 

@@ -58,7 +58,10 @@ void sceneloader::videoCallback(bool isCompleted) {
     if (amount) {
       const std::string& t = amount->text;
       auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
-      if (ec != std::errc() || ptr != t.data() + t.size() || t.empty()) value = 0;
+      if (ptr != t.data() + t.size() || t.empty()) value = 0;
+      // Still a number, only past what fits: it stays at the nearest end instead of dropping to 0.
+      else if (ec == std::errc::result_out_of_range) value = t.front() == '-' ? LLONG_MIN : LLONG_MAX;
+      else if (ec != std::errc()) value = 0;
     }
     const long long reward = AdIds::instance ? AdIds::instance->numberHintsReward : 0;
     // A huge number on screen stays at the largest one rather than wrapping round.

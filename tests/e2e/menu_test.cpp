@@ -134,6 +134,39 @@ TEST_F(Menu, FirstRunShowsPictureOneOpenAndEveryOtherLockedBesidePromotions) {
   EXPECT_GT(buttons, 128);  // the tiles, the category, the bar and the panels' buttons
 }
 
+// Started at the welcome screen: its start button leads to the menu at build index 1, and the
+// menu then has both kept objects and every thumbnail although the welcome screen ran first.
+TEST_F(Menu, EntrySceneStartButtonLeadsToAFullyStartedMenu) {
+  auto r = run({"--scene", "Start", "--size", kSmall, "--script",
+                script("frames 2\ndump " + file("start.json").string() + "\ntap PlayButton\nframes 2\n" + kFirstEntry +
+                       "dump " + file("menu.json").string() + "\n")
+                    .string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  json start = e2e::readDump(file("start.json"));
+  EXPECT_EQ(start["scene"]["name"], "Start");
+  EXPECT_EQ(start["scene"]["buildIndex"], 0);
+  json d = e2e::readDump(file("menu.json"));
+  EXPECT_EQ(d["scene"]["name"], "Main");
+  EXPECT_EQ(d["scene"]["buildIndex"], 1);
+  auto roots = [&](const std::string& name) {
+    int n = 0;
+    for (const json& o : d["objects"]) n += o.value("name", "") == name;
+    return n;
+  };
+  EXPECT_EQ(roots("Mediation"), 1);
+  EXPECT_EQ(roots("GameSounds"), 1);
+  EXPECT_TRUE(d["sounds"]["musicPlaying"].get<bool>());
+  const json& menu = d["components"]["MainUiHandler"];
+  EXPECT_EQ(menu["pendingThumbnails"], 0);
+  int pictures = 0;
+  for (const Tile& t : tilesOf(d))
+    if (t.tag == "Normal") {
+      ++pictures;
+      EXPECT_EQ(t.thumbnail, "Mixer/Small/" + std::to_string(std::stoi(t.name) + 1));
+    }
+  EXPECT_EQ(pictures, 106);
+}
+
 TEST_F(Menu, LockedTileToastsSolvePreviousPuzzleAndStaysOnTheMenu) {
   auto r = run({"--size", kSmall, "--script",
                 script(kFirstEntry + "tap Normal:1\nframes 3\ndump " + file("toast.json").string() +

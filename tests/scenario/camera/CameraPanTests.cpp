@@ -116,7 +116,19 @@ TEST_F(CameraFixture, OnlyContradictingFramesCountAndAgreeingOnesResetTheCount) 
   EXPECT_EQ(cam->orthographicSize, 1300) << "the switching frames did not zoom";
   float before = Vec2::distance(at_[0], at_[1]);
   pinch(20);
-  EXPECT_FLOAT_EQ(cam->orthographicSize, 1300 - (Vec2::distance(at_[0], at_[1]) - before) * 0.8f);
+  const float zoomed = 1300 - (Vec2::distance(at_[0], at_[1]) - before) * 0.8f;
+  EXPECT_FLOAT_EQ(cam->orthographicSize, zoomed);
+  EXPECT_EQ(picturePos(), (Vec3{10, 0, 0}));
+
+  // The same in zoom mode: a pinch frame between two drag frames clears the count.
+  drag({5, 0});
+  EXPECT_EQ(pan->contradictingFrames(), 1);
+  before = Vec2::distance(at_[0], at_[1]);
+  pinch(20);
+  EXPECT_EQ(pan->contradictingFrames(), 0);
+  EXPECT_FLOAT_EQ(cam->orthographicSize, zoomed - (Vec2::distance(at_[0], at_[1]) - before) * 0.8f);
+  drag({5, 0});
+  EXPECT_FALSE(pan->panMode());
   EXPECT_EQ(picturePos(), (Vec3{10, 0, 0}));
 }
 

@@ -89,6 +89,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, EntryRewardTest,
                                            RewardCase{"CompletedOverHalfNumber", "3x", "3", true, kRewarded},
                                            RewardCase{"CompletedAtTheLargestNumber", "9223372036854775807",
                                                       "9223372036854775807", true, kRewarded},
+                                           RewardCase{"CompletedOverANumberPastTheLargest", "99999999999999999999",
+                                                      "9223372036854775807", true, kRewarded},
                                            RewardCase{"Skipped", "3", "3", false, "Video Skipped"}),
                          rewardCaseName);
 

@@ -76,13 +76,17 @@ class MixerFixture : public test::EngineFixture {
   UiImage& palette() { return *mixerObject->getComponent<UiImage>(); }
   Vec3 local(int i) { return droppers[static_cast<std::size_t>(i)]->transform().localPosition; }
 
-  // A drop from dropper i: put with its tip over the bowl (as a finger would leave it), the
-  // contact reported by the event system, then time for the whole mix and the way home.
-  void drop(int i) {
+  // Dropper i put with its tip over the bowl, as a finger would leave it; the event system
+  // reports the contact at the end of the next frame.
+  void place(int i) {
     GameObject& d = *droppers[static_cast<std::size_t>(i)];
     const Vec2 tipOffset = centre(*d.child(2)) - centre(d);
     const Vec2 at = centre(*mixerObject) - tipOffset;
     d.transform().setPosition({at.x, at.y, d.transform().position().z});
+  }
+  // A drop from dropper i, then time for the whole mix and the way home.
+  void drop(int i) {
+    place(i);
     backend.seconds(1.5f);
   }
   // A tap at a point in engine pixels (the backend takes top-left ones).
@@ -112,6 +116,7 @@ class MixerFixture : public test::EngineFixture {
 
 TEST_F(MixerFixture, DraggingADropperOntoTheMixerMixesItsColourIntoThePaint) {
   const Vec3 home = local(0);
+  const Vec3 dropStart = mixer->PaintDrop->transform().localPosition;
   const Vec2 tipOffset = centre(*droppers[0]->child(2)) - centre(*droppers[0]);
   // The player picks up the red dropper and drags it until its tip is over the bowl.
   Vec2 start = centre(*droppers[0]);
@@ -125,11 +130,18 @@ TEST_F(MixerFixture, DraggingADropperOntoTheMixerMixesItsColourIntoThePaint) {
   // It snaps to the drop point over the bowl although the finger is still down.
   backend.seconds(0.15f);
   EXPECT_EQ(droppers[0]->transform().position(), mixer->DropPosition->position());
+  EXPECT_TRUE(tip(0).enabled);
+
+  // The drop swells at the mouth of the mixer, then falls 60 units into it.
+  backend.seconds(0.3f);  // 0.45 s after the contact
+  EXPECT_EQ(mixer->PaintDrop->transform().localScale, Vec3::one());
+  EXPECT_EQ(mixer->PaintDrop->transform().localPosition, dropStart);
 
   // The paint colour changes 1.0 s after the contact, not before.
-  backend.seconds(0.7f);  // 0.85 s after the contact
+  backend.seconds(0.4f);  // 0.85 s after the contact
   EXPECT_EQ(paint->paintColor, (Color32{255, 255, 255, 255}));
   EXPECT_FALSE(mixer->ClearButton->activeSelf());
+  EXPECT_FALSE(tip(0).enabled) << "once the drop falls the mixer sends the dropper home, finger down or not";
   backend.seconds(0.2f);  // 1.05 s
   EXPECT_EQ(paint->paintColor, (Color32{255, 0, 0, 255}));
   EXPECT_EQ(palette().color, kRed) << "the first drop in an empty palette is copied as it is";
@@ -143,6 +155,8 @@ TEST_F(MixerFixture, DraggingADropperOntoTheMixerMixesItsColourIntoThePaint) {
   EXPECT_FALSE(pointer(0).IsSelected);
   EXPECT_TRUE(tip(0).enabled);
   EXPECT_EQ(mixer->allColors.size(), 1u) << "the way home adds nothing";
+  EXPECT_EQ(mixer->PaintDrop->transform().localPosition, dropStart + Vec3(0, -60, 0));
+  EXPECT_EQ(mixer->PaintDrop->transform().localScale, (Vec3{0, 0, 0})) << "the drop vanishes into the mix";
 }
 
 struct MixCase {
@@ -177,6 +191,41 @@ TEST_F(MixerFixture, ThePaletteIsTheMeanOfTheDropsAndThePaintItsTruncatedBytes) 
   }
 }
 
+TEST_F(MixerFixture, ADropDuringAMixJoinsIt) {
+  // Blue lands while red's drop is still falling; both mixes end on the mean of both drops.
+  const Vec3 blueHome = local(1);
+  place(0);
+  backend.seconds(0.3f);
+  place(1);
+  backend.seconds(0.1f);
+  EXPECT_EQ(mixer->lastDropper(), droppers[1]);
+  EXPECT_EQ(mixer->PaintDrop->getComponent<UiImage>()->color, kBlue) << "the second contact restarts the drop";
+  backend.seconds(1.5f);
+  EXPECT_EQ(mixer->allColors, (std::vector<Color>{kRed, kBlue}));
+  EXPECT_EQ(palette().color, (Color{0.5f, 0, 0.5f, 1}));
+  EXPECT_EQ(paint->paintColor, (Color32{127, 0, 127, 255}));
+  EXPECT_TRUE(mixer->ClearButton->activeSelf());
+  EXPECT_EQ(local(1), blueHome);
+  EXPECT_TRUE(tip(1).enabled);
+}
+
+TEST_F(MixerFixture, SomethingThatIsNoDropperInTheMixerIsLeftAlone) {
+  // A stray collider whose parent has no colour image on child 0: nothing to drop, and nothing
+  // about the mixer changes.
+  GameObject& stray = ui::makeNode(engine, *mixerObject->parent(), {.name = "Stray", .size = {40, 40}});
+  ui::makeNode(engine, stray, {.name = "StrayTip", .size = {40, 40}}).addComponent<BoxCollider2D>();
+  stray.transform().setPosition(mixerObject->transform().position());
+  backend.seconds(1.5f);
+  EXPECT_TRUE(mixer->allColors.empty());
+  EXPECT_EQ(palette().color, (Color{1, 1, 1, 0}));
+  EXPECT_EQ(paint->paintColor, (Color32{255, 255, 255, 255}));
+  EXPECT_TRUE(mixer->ClearButton->activeSelf());
+  EXPECT_EQ(stray.transform().position(), mixerObject->transform().position()) << "not pulled to the drop point";
+
+  drop(0);  // a dropper still mixes as usual
+  EXPECT_EQ(palette().color, kRed);
+}
+
 TEST_F(MixerFixture, ClearEmptiesTheMixButKeepsThePaint) {
   drop(0);
   drop(1);
@@ -207,7 +256,7 @@ TEST_F(MixerFixture, ADropperOnItsWayHomeCannotBePickedUp) {
   EXPECT_TRUE(pointer(1).IsSelected);
   lift();  // one more return, to the same home
   backend.seconds(0.5f);
-  EXPECT_TRUE(pointer(1).IsSelected) << "usable again only once the last move home is done";
+  EXPECT_TRUE(pointer(1).IsSelected) << "not usable before the first move home (0.25 s + 0.5 s after the release) ends";
   backend.seconds(0.5f);
   EXPECT_EQ(local(1), home);
   EXPECT_FALSE(pointer(1).IsSelected);
@@ -233,8 +282,17 @@ TEST_F(MixerFixture, ADropperReleasedBeyondTheMixerCrossesItWithoutADrop) {
   backend.frames(1);
   finger = beyond;
   lift();
-  backend.seconds(1.0f);
+  const Vec3 released = local(0);
+  ASSERT_NE(released, home);
+  backend.seconds(0.2f);
+  EXPECT_EQ(local(0), released) << "it rests 0.25 s before it starts home";
+  backend.seconds(0.5f);  // 0.7 s: still on its way
+  EXPECT_TRUE(pointer(0).IsSelected);
+  EXPECT_FALSE(tip(0).enabled);
+  backend.seconds(0.1f);  // 0.8 s: the 0.5 s move has ended
   EXPECT_EQ(local(0), home);
+  EXPECT_FALSE(pointer(0).IsSelected);
+  EXPECT_TRUE(tip(0).enabled);
   EXPECT_TRUE(mixer->allColors.empty());
   EXPECT_EQ(palette().color.a, 0.0f);
 }

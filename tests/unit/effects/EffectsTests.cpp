@@ -335,6 +335,15 @@ TEST_F(EffectsTest, DragThresholdAdapterOnItsOwnTerms) {
   drag.UpdatePixelDrag(250);
   EXPECT_EQ(other.pixelDragThreshold, 20);
 
+  // Attached while a scene is running, awake comes at once: it already has its event system
+  // and reference values, so the density applies and nothing is reported missing.
+  engine.log().clear();
+  GameObject& late = engine.createObject("LateEventSystem");
+  auto& lateEs = late.addComponent<EventSystem>();
+  AdaptingEventSystemDragThreshold::attach(late, 160, 10);
+  EXPECT_EQ(lateEs.pixelDragThreshold, 30);
+  EXPECT_TRUE(engine.log().lines().empty());
+
   // No event system: one warning, nothing else.
   engine.log().clear();
   auto& lonely = engine.createObject("Lonely").addComponent<AdaptingEventSystemDragThreshold>();
