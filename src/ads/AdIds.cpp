@@ -3,12 +3,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/services/ads/AdSdks.h"
+
 namespace hb {
 
 std::string trimmed(std::string_view id) {
-  auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
-  while (!id.empty() && space(id.front())) id.remove_prefix(1);
-  while (!id.empty() && space(id.back())) id.remove_suffix(1);
+  while (std::size_t n = platform::whiteSpaceAt(id, 0)) id.remove_prefix(n);
+  while (std::size_t n = platform::whiteSpaceBefore(id, id.size())) id.remove_suffix(n);
   return std::string(id);
 }
 

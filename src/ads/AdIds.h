@@ -27,7 +27,7 @@ struct NetEIds {
   std::string androidRewarded;  // zone id of the rewarded video
 };
 
-// Leading and trailing white space removed.
+// Leading and trailing white space removed, the Unicode spaces of a pasted id included.
 std::string trimmed(std::string_view id);
 
 class AdIds : public platform::Component {

@@ -44,6 +44,12 @@ void ShineEffect::update() {
 
 void ShineEffect::hideShow() {
   GameObject& g = gameObject();
+  if (g.activeSelf() && countedHidden_) {
+    // Hidden by us, then shown by something else: that place is free again. Counting this
+    // shine a second time when it hides below would keep one of the six for good.
+    if (hides > 0) --hides;
+    countedHidden_ = false;
+  }
   if (g.activeSelf()) {
     if (hides <= 5) {
       ++hides;

@@ -178,6 +178,7 @@ void MobilePaint::fail(std::string_view line) {
   engine().log().warning(line);
   usable_ = false;
   maskTex.reset();
+  coloredPixels = {};  // it pointed into coloredTex
   coloredTex.reset();
   texWidth = texHeight = 0;
   if (auto* r = gameObject().getComponent<MeshRenderer>()) r->enabled = false;
@@ -280,10 +281,22 @@ void MobilePaint::CreateFullScreenQuad() {
 
 void MobilePaint::ReadMaskImage() {
   // Reading a channel as a 0..1 float and storing its integer part × 255 gives back the very
-  // byte for all 256 values, so the decoded bytes are the mask's buffer as they stand.
-  flipRows(*maskTex);
-  maskPixels = std::move(maskTex->rgba);
-  maskTex->rgba.clear();
+  // byte for all 256 values, so the decoded bytes are the mask's buffer as they stand. The
+  // first call takes them from the mask image; a later one decodes again from maskPixels.
+  const std::size_t count = static_cast<std::size_t>(std::max(texWidth, 0)) * static_cast<std::size_t>(std::max(texHeight, 0));
+  if (maskTex && maskTex->width == texWidth && maskTex->height == texHeight && maskTex->rgba.size() == count * 4) {
+    flipRows(*maskTex);
+    maskPixels = std::move(maskTex->rgba);
+    maskTex->rgba.clear();
+  }
+  if (count == 0 || !coloredTex || maskPixels.size() != count * 4 || coloredTex->width() != texWidth ||
+      coloredTex->height() != texHeight) {
+    engine().log().warning("MobilePaint: ReadMaskImage has no picture to decode; the surface is left as it was");
+    return;
+  }
+  // The working image starts again as the bare mask, so nothing counts as painted.
+  markedPixels.assign(count, 0);
+  coloredPixelsCount = 0;
   int paintable = 0;
   paintable_.assign(maskPixels.size() / 4, 0);
   for (std::size_t i = 3; i < maskPixels.size(); i += 4) {
@@ -294,11 +307,18 @@ void MobilePaint::ReadMaskImage() {
   emptyPixelsCount = paintable;
   coloredPixels = coloredTex->data();
 
-  // The surface texture starts as the bare mask, and so does the working image.
-  tex = std::make_shared<Texture>(texWidth, texHeight, maskPixels);
-  tex->name = "MobilePaint surface";
+  // The surface texture starts as the bare mask, and so does the working image. A texture that
+  // already has the picture's size is refilled in place: the material and the puzzle screen
+  // hold it.
+  if (tex && tex->width() == texWidth && tex->height() == texHeight) {
+    tex->loadRawTextureData(maskPixels);
+  } else {
+    tex = std::make_shared<Texture>(texWidth, texHeight, maskPixels);
+    tex->name = "MobilePaint surface";
+  }
   tex->apply();
   pixels = maskPixels;
+  textureNeedsUpdate = false;
   dirtyBegin_ = dirtyEnd_ = 0;
 }
 
@@ -328,8 +348,14 @@ bool MobilePaint::castAt(Vec2 screen) {
 
 void MobilePaint::MousePaint() {
   Input& in = engine().input();
-  // Two fingers belong to zoom and pan.
-  if (in.touchCount() > 1) return;
+  // Two fingers belong to zoom and pan. A stroke that goes on once the second finger is lifted
+  // restarts where the finger then is, as one that re-enters the picture does: the zoom or pan
+  // in between moved the picture under the finger, so a line from the old point would cross
+  // parts of it that no finger touched.
+  if (in.touchCount() > 1) {
+    wentOutside = true;
+    return;
+  }
   // A press that selected a control is the control's, not the picture's.
   if (auto* selection = engine().services().get<SelectionQuery>(); selection && selection->hasSelection()) return;
   // On a desktop the mouse is always a single pointer.

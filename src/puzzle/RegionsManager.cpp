@@ -152,7 +152,11 @@ Routine RegionsManager::loadScene() {
 
 void RegionsManager::panelAction(bool status) {
   GameConfig::zoomPanEnable = status;
-  if (mPaintInstance) mPaintInstance->enableMouse = status;
+  // A panel (colour selection, hint offer, tutorial) can be opened in the second in which the
+  // result or the bonus offer slides in, and the brush reads the finger under any panel: painting
+  // given back when it closes would paint over a rated picture, strokes that the player would
+  // then share.
+  if (mPaintInstance) mPaintInstance->enableMouse = status && !pictureRated();
 }
 
 void RegionsManager::showToast(std::string msg) { startRoutine(showToastRoutine(std::move(msg))); }

@@ -244,6 +244,8 @@ class RegionsManager : public platform::Component, public ResultReceiver {
   void showWatchVideo();
   void videoCallback(bool isCompleted);
   void hideTutorial();
+  // Done pressed, or the time ran out with no bonus time since.
+  bool pictureRated() const { return SelfDone || TimeNow <= 0; }
 
   // View reset.
   void moveCamera(Vec3 targetPosition, float targetZoom);
@@ -252,6 +254,8 @@ class RegionsManager : public platform::Component, public ResultReceiver {
 
   std::vector<std::string> toastsShown_;
   std::string lastPictureFile_;  // the picture file written last (for dumps)
+  // The finished-picture view's opening or closing under way: the other one stops it.
+  platform::RoutineHandle completionImageRoutine_;
 };
 
 }  // namespace hb

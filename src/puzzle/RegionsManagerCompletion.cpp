@@ -166,9 +166,18 @@ void RegionsManager::ShareGame() {
   playSound(0);
 }
 
-void RegionsManager::Done() { startRoutine(ShowCompletionImage()); }
+// Opening and closing stop each other: a view closed before its picture had begun to grow
+// would otherwise grow it behind the hidden panel, and the next opening would pop it up at full
+// size instead of growing it from nothing.
+void RegionsManager::Done() {
+  stopRoutine(completionImageRoutine_);
+  completionImageRoutine_ = startRoutine(ShowCompletionImage());
+}
 
-void RegionsManager::BackToColoring() { startRoutine(HideCompletionImage()); }
+void RegionsManager::BackToColoring() {
+  stopRoutine(completionImageRoutine_);
+  completionImageRoutine_ = startRoutine(HideCompletionImage());
+}
 
 Routine RegionsManager::ShowCompletionImage() {
   co_await seconds(kCompletionStep);
@@ -178,13 +187,17 @@ Routine RegionsManager::ShowCompletionImage() {
   co_await seconds(kCompletionStep);
   if (GameObject* view = completePanel->child(0)) {
     if (auto* raw = view->getComponent<RawImage>()) raw->texture = viewRender;
+    engine().tweens().stopAll(*view);
     engine().tweens().scaleTo(*view, Vec3::one(), {.time = kCompletionGrow});
   }
 }
 
 Routine RegionsManager::HideCompletionImage() {
   if (!completePanel) co_return;
-  if (GameObject* view = completePanel->child(0)) engine().tweens().scaleTo(*view, {0, 0, 0}, {.time = kCompletionGrow});
+  if (GameObject* view = completePanel->child(0)) {
+    engine().tweens().stopAll(*view);
+    engine().tweens().scaleTo(*view, {0, 0, 0}, {.time = kCompletionGrow});
+  }
   co_await seconds(kCompletionGrow);
   completePanel->setActive(false);
   if (render) render->enabled = false;

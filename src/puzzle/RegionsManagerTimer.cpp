@@ -48,6 +48,11 @@ void RegionsManager::TimeCount() {
 }
 
 void RegionsManager::DonePaint() {
+  // Only a picture on the clock can be finished. Once a rating is under way the clock stands
+  // still until the player has answered it, and the Done control stays reachable while the
+  // result or the bonus offer slides in: a second press there would rate again, run a second
+  // result, save and star chain, or raise the result panel over the bonus offer.
+  if (!isInvoking("TimeCount")) return;
   SelfDone = true;
   if (mPaintInstance) mPaintInstance->calculateResult();
 }
@@ -90,6 +95,8 @@ void RegionsManager::GetTimeBonus() {
     showToast("Video  Not  Available");
     return;
   }
+  // Once only, as for the hint videos: one result must not add its seconds twice.
+  AdsMediation::rewardUserNow.unsubscribe({this, &RegionsManager::rewardTime});
   AdsMediation::rewardUserNow.subscribe({this, &RegionsManager::rewardTime});
   ads->showRewardedVideo();
 }
@@ -104,8 +111,15 @@ void RegionsManager::rewardTime(bool isCompleted) {
       TimerSlider->setValue(static_cast<float>(TimeNow));
     }
     playSound(2);
-    if (TimeText) startPulse(engine(), TimeText->gameObject().parent(), 0.5f);
-    if (mPaintInstance) mPaintInstance->enableMouse = true;
+    // The frame pulses endlessly from the first bonus on. A second pulse over a running one
+    // would start from wherever the first had got to and win every frame, leaving the frame
+    // stuck near full size.
+    if (GameObject* frame = TimeText ? TimeText->gameObject().parent() : nullptr)
+      if (!engine().tweens().isTweening(*frame)) startPulse(engine(), frame, 0.5f);
+    // Painting comes back unless a panel behind the overlay still holds the input (the time can
+    // run out while the colour selection, the tutorial or the hint offer is open): that panel
+    // gives it back when it closes, and until then a stroke over it would paint the picture.
+    if (mPaintInstance && !(overlay && overlay->activeSelf())) mPaintInstance->enableMouse = true;
     showToast("Congrats! +15 seconds added");
   } else {
     showToast("Watch  Complete  Video To Get Reward");

@@ -78,9 +78,18 @@ GalleryPermission DesktopGallery::saveImageToGallery(const Image& image, std::st
     if (log_) log_("gallery: " + made.error());
     return GalleryPermission::Granted;
   }
+  // Numbered copies stop somewhere; past the last one the save is refused rather than written
+  // over an earlier picture.
+  constexpr int kLastCopy = 999;
   std::filesystem::path target = folder / std::string(fileName);
   std::error_code ec;
-  for (int n = 2; std::filesystem::exists(target, ec) && n < 1000; ++n) target = numbered(folder, fileName, n);
+  for (int n = 2; std::filesystem::exists(target, ec); ++n) {
+    if (n > kLastCopy) {
+      if (log_) log_("gallery: every name for " + std::string(fileName) + " is taken in " + folder.string());
+      return GalleryPermission::Granted;
+    }
+    target = numbered(folder, fileName, n);
+  }
   if (WriteStatus w = Png::writeFile(target, image); !w) {
     if (log_) log_("gallery: " + w.error());
     return GalleryPermission::Granted;

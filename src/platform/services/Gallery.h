@@ -33,7 +33,7 @@ class Gallery {
 // Desktop: <pictures>/<album>/<fileName>, where <pictures> is `xdg-user-dir PICTURES` (asked
 // once), else ~/Pictures. Desktop programs need no permission: always Granted. Album and file
 // name must be plain names (no '/', not "." or ".."); a name already taken gets " (2)", " (3)"...
-// so that an earlier save is never overwritten.
+// up to " (999)", so that an earlier save is never overwritten; past that the save is refused.
 class DesktopGallery : public Gallery {
  public:
   explicit DesktopGallery(LogSink log = {}, std::optional<std::filesystem::path> picturesFolder = std::nullopt);

@@ -65,6 +65,10 @@ bool readValue(sqlite3_stmt* stmt, int column, PrefValue& out) {
   }
 }
 
+// An empty view may carry a null pointer, which SQLite binds as NULL rather than as the empty
+// text: the write would then fail (keys are NOT NULL) or the delete would match nothing.
+const char* textOf(std::string_view text) { return text.data() ? text.data() : ""; }
+
 std::string quoted(std::string_view key) {
   std::string text(1, '"');
   text += key;
@@ -302,7 +306,7 @@ void Prefs::store(std::string_view key, const PrefValue& value) {
   values_.insert_or_assign(std::string(key), value);
   if (!db_) return;
   sqlite3_reset(upsert_);
-  sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_text(upsert_, 1, textOf(key), static_cast<int>(key.size()), SQLITE_TRANSIENT);
   if (const int* i = std::get_if<int>(&value)) {
     sqlite3_bind_int(upsert_, 2, *i);
   } else if (const float* f = std::get_if<float>(&value)) {
@@ -352,7 +356,7 @@ void Prefs::deleteKey(std::string_view key) {
   if (auto it = values_.find(key); it != values_.end()) values_.erase(it);
   if (!db_) return;
   sqlite3_reset(erase_);
-  sqlite3_bind_text(erase_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_text(erase_, 1, textOf(key), static_cast<int>(key.size()), SQLITE_TRANSIENT);
   reportWrite(sqlite3_step(erase_), key, "delete");
   sqlite3_reset(erase_);
   sqlite3_clear_bindings(erase_);

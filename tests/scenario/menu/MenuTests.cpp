@@ -9,6 +9,7 @@
 #include "ads/AdsMediation.h"
 #include "effects/SoundManager.h"
 #include "platform/render/Texture.h"
+#include "platform/services/ads/AdsConfig.h"
 #include "state/GameConfig.h"
 
 namespace hb::test {
@@ -123,13 +124,18 @@ TEST_F(MenuTest, TileTapsOpenLockOrPromote) {
   EXPECT_EQ(m.toastsShown().back(), "Solve Previous Puzzle");
   EXPECT_TRUE(m.toast->activeSelf());
   EXPECT_EQ(m.toast->child(0)->getComponent<Text>()->text, "Solve Previous Puzzle");
+  // A picture tap holds the panels' close back until a panel has finished sliding.
+  EXPECT_FALSE(m.isClickEnabled());
   backend.seconds(1.6f);
   EXPECT_FALSE(m.toast->activeSelf());
 
-  // A promotion opens its app's store page and changes nothing else.
+  // A promotion opens its app's store page and changes nothing else, but the grid's place (its
+  // top) is kept like for any tile.
   GameConfig::regionNumber = 3;
+  GameConfig::imagesScrollVal = 0;
   tapObject(*tile("Ad", "0"));
   backend.frames(2);
+  EXPECT_NEAR(GameConfig::imagesScrollVal, 1.0f, 0.01f);
   ASSERT_EQ(urls.urls.size(), 1u);
   EXPECT_EQ(urls.urls[0], "https://play.google.com/store/apps/details?id=com.huebrush.dotpuzzles");
   EXPECT_TRUE(analytics.has("inHouseAd"));
@@ -254,6 +260,7 @@ TEST_F(MenuTest, CategorySwitchDropsTheLeftCategorysRequests) {
   MainSceneDesc desc;
   desc.categoryNames = {"Mixer", "Animals"};
   desc.imagesCount = {106, 4};
+  prefs.setInt("CurrentPuzzle", 2);  // one progress for every category
   startAt("Main", desc);
   MainUiHandler& m = menu();
   // Switch before a single request of "Mixer" has come back.
@@ -274,6 +281,7 @@ TEST_F(MenuTest, CategorySwitchDropsTheLeftCategorysRequests) {
   EXPECT_EQ(countTiles(m, ""), 5);
   for (auto& icon : GameConfig::regionIcons) EXPECT_EQ(icon, nullptr);
   EXPECT_EQ(GameConfig::regionIcons.size(), 4u);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(locked(*tile("Normal", std::to_string(i))), i >= 2) << i;
 
   // Tapping the selected category again only clicks.
   EventSystem::current(engine)->setSelectedGameObject(&animals);
@@ -322,6 +330,37 @@ TEST_F(MenuTest, LongPressOnSavedPictureOffersContinueAndRestartDeletesOnlyThatF
   EXPECT_TRUE(fs::exists(two));
   backend.frames(6);
   EXPECT_EQ(activeScene(), "Painter");
+}
+
+TEST_F(MenuTest, ContinueKeepsThePaintingAndTheStripComesBackWhereItWas) {
+  MainSceneDesc desc;
+  desc.categoryNames = {"Mixer", "Animals", "Birds", "Cars", "Dinos", "Fish"};
+  desc.imagesCount = {106, 4, 4, 4, 4, 4};
+  const fs::path one = writeSavedPicture(1);
+  startAt("Main", desc);
+  backend.frames(4);
+  passLoadingAndTutorial();
+  MainUiHandler& m = menu();
+  ScrollRect* strip = m.categoriesContent->gameObject().getComponentInParent<ScrollRect>();
+  strip->setHorizontalNormalizedPosition(0.7f);
+  backend.frames(1);
+  ASSERT_NEAR(strip->horizontalNormalizedPosition(), 0.7f, 0.01f) << "six categories overflow the strip";
+
+  longPress(*tile("Normal", "0"));
+  backend.seconds(1.1f);
+  tapObject(object("Canvas/continuePanel/ContinueButton"));
+  backend.frames(6);
+  ASSERT_EQ(activeScene(), "Painter");
+  EXPECT_TRUE(fs::exists(one));
+  EXPECT_FALSE(GameConfig::resetRegionProgress);
+  EXPECT_EQ(GameConfig::regionNumber, 1);
+  EXPECT_NEAR(GameConfig::categoriesScrollVal, 0.7f, 0.01f);
+
+  engine.scenes().loadScene("Main");
+  backend.frames(2);
+  ScrollRect* again = menu().categoriesContent->gameObject().getComponentInParent<ScrollRect>();
+  EXPECT_NEAR(again->horizontalNormalizedPosition(), 0.7f, 0.01f);
+  EXPECT_TRUE(menu().categoriesContent->child(0)->gameObject().child(1)->activeSelf());
 }
 
 TEST_F(MenuTest, UnlockPanelAndItsVideo) {
@@ -374,6 +413,36 @@ TEST_F(MenuTest, AVideoStillPlayingWhenTheMenuGoesRewardsNobody) {
   backend.seconds(2.5f);
   EXPECT_FALSE(prefs.hasKey("Mixer7isUnlocked"));
   EXPECT_EQ(activeScene(), "Painter");
+}
+
+TEST_F(MenuTest, AskingAgainBeforeTheResultKeepsOneHandler) {
+  // A network that tells nothing about the end of its video: the reward follows a second after
+  // the show, and a short video is over, and the next one loaded, before that.
+  AdsConfig config;
+  for (auto& n : config.networks) n.fill = false;
+  auto& d = config["netD"];
+  d.fill = true;
+  d.loadSeconds = 0.1f;
+  d.videoSeconds = 0.2f;
+  d.end = VideoEnd::Complete;
+  ads = std::make_unique<AdNetworks>(engine, config);
+  engine.services().provide<AdNetworks>(ads.get());
+  startAt();
+  backend.frames(4);
+  passLoadingAndTutorial();
+  MainUiHandler& m = menu();
+  longPress(*tile("Normal", "6"));
+  backend.seconds(1.1f);
+  ASSERT_TRUE(AdsMediation::instance->isRewardedVideoReady());
+  m.onWatchVideo();
+  backend.seconds(0.5f);
+  ASSERT_EQ(activeScene(), "Main");
+  ASSERT_TRUE(AdsMediation::instance->isRewardedVideoReady()) << "the next video is in";
+  m.onWatchVideo();
+  EXPECT_EQ(AdsMediation::rewardUserNow.subscriberCount(), 1u);
+  backend.seconds(0.6f);
+  EXPECT_EQ(prefs.getInt("Mixer7isUnlocked"), 1);
+  EXPECT_EQ(AdsMediation::rewardUserNow.subscriberCount(), 0u);
 }
 
 TEST_F(MenuTest, UnlockWithoutVideoToastsAndChangesNothing) {

@@ -169,6 +169,30 @@ TEST_F(BrushTest, TwoFingersOrASelectedControlStopPainting) {
   EXPECT_TRUE(paintedSet().count({120, 180}));
 }
 
+// The first finger stays down through a pinch: once the second is lifted it paints on, but
+// from where it now is, with no line back to where it was before the pinch.
+TEST_F(BrushTest, AStrokeThatOutlastsASecondFingerGoesOnAfresh) {
+  open();
+  backend.touchDown(0, screenOf(60, 60));
+  backend.frames(1);
+  backend.touchDown(1, screenOf(200, 200));
+  backend.frames(1);
+  backend.touchMove(0, screenOf(120, 60));
+  backend.touchMove(1, screenOf(210, 200));
+  backend.frames(1);
+  backend.touchUp(1, screenOf(210, 200));
+  backend.frames(1);
+  backend.frames(1);
+  EXPECT_EQ(paintedSet(), unite({disc(60, 60, 24, 240, 240), disc(120, 60, 24, 240, 240)}));
+  EXPECT_FALSE(paintedSet().count({90, 60}));
+  // Then the stroke is an ordinary one again: a wide move is bridged.
+  backend.touchMove(0, screenOf(120, 120));
+  backend.frames(1);
+  EXPECT_TRUE(paintedSet().count({120, 90}));
+  backend.touchUp(0, screenOf(120, 120));
+  backend.frames(1);
+}
+
 TEST_F(BrushTest, ThePaintPointSitsPointerOffsetWorldUnitsAboveTheFinger) {
   open([](int, int) { return paintable(); }, 100);
   // 100 world units at 1300 half-height on 960 pixels: 36.92 screen pixels, 18.46 texels.

@@ -98,6 +98,35 @@ TEST_F(SurfaceTest, UploadsOnlyAfterPaintingOnceAFrameWithTheSameContentAsAWhole
   EXPECT_EQ(p.tex->version(), idle + 5);
 }
 
+// Decoding a second time (the surface's own set-up already did it once) starts the working
+// image again from the bare mask, in the texture the material already shows.
+TEST_F(SurfaceTest, DecodingAgainStartsOverFromTheBareMask) {
+  writePicture(1, 64, 64, [](int x, int y) { return x < 8 || y == 0 ? outline() : paintable(); },
+               [](int, int) { return Color32{0, 0, 255, 255}; });
+  MobilePaint& p = openPicture(1);
+  const std::shared_ptr<Texture> shown = p.tex;
+  p.paintColor = {0, 200, 0, 255};
+  p.DrawCircle(30, 30);
+  backend.frames(1);
+  ASSERT_GT(MobilePaintAccess::colored(p), 0);
+
+  p.ReadMaskImage();
+  EXPECT_EQ(p.tex, shown);
+  EXPECT_EQ(p.gameObject().getComponent<MeshRenderer>()->material->getTexture("_MainTex"), shown);
+  EXPECT_EQ(MobilePaintAccess::pixels(p), MobilePaintAccess::maskPixels(p));
+  EXPECT_TRUE(std::equal(shown->data().begin(), shown->data().end(), MobilePaintAccess::maskPixels(p).begin()));
+  EXPECT_EQ(MobilePaintAccess::empty(p), 56 * 63);  // counted afresh, not added to
+  EXPECT_EQ(MobilePaintAccess::colored(p), 0);
+  EXPECT_TRUE(paintedSet().empty());
+  // Still bottom row first: the outline row is row 0, not flipped to the top.
+  EXPECT_EQ(MobilePaintAccess::maskPixels(p)[4 * 20 + 3], 255);
+  EXPECT_EQ(MobilePaintAccess::maskPixels(p)[4 * (63 * 64 + 20) + 3], 0);
+  p.DrawCircle(30, 30);
+  PixelSet expected = disc(30, 30, 24, 64, 64);
+  std::erase_if(expected, [](auto px) { return px.first < 8; });
+  EXPECT_EQ(paintedSet(), expected);
+}
+
 TEST_F(SurfaceTest, DestructionReleasesBuffersTexturesAndAssets) {
   writePicture(1, 32, 32, [](int, int) { return paintable(); }, [](int, int) { return Color32{1, 2, 3, 255}; });
   MobilePaint& p = openPicture(1);
@@ -139,6 +168,11 @@ TEST_P(BrokenPictureTest, ShowsNothingTakesNoInputAndStillRates) {
   EXPECT_FALSE(pointer->activeSelf());
   p.calculateResult();
   EXPECT_EQ(receiver.results, (std::vector<int>{1}));
+  // Decoding again has nothing to decode: it says so and leaves the surface alone.
+  p.ReadMaskImage();
+  EXPECT_FALSE(p.usable());
+  EXPECT_FALSE(p.tex);
+  EXPECT_TRUE(engine.log().contains("ReadMaskImage has no picture to decode"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, BrokenPictureTest,

@@ -120,7 +120,14 @@ void PainterFixture::paintLikeTheReference() {
   MobilePaint& p = paint();
   const auto ref = MobilePaintAccess::reference(p);
   MobilePaintAccess::pixels(p).assign(ref.begin(), ref.end());
-  p.textureNeedsUpdate = true;
+  uploadPainting();
+}
+
+void PainterFixture::uploadPainting() {
+  MobilePaint& p = paint();
+  // The surface uploads only the rows its brush marked, and no brush marked these.
+  p.tex->loadRawTextureData(MobilePaintAccess::pixels(p));
+  p.tex->apply();
   backend.frames(1);
 }
 
@@ -132,8 +139,7 @@ void PainterFixture::paintUnlikeTheReference() {
     for (std::size_t c = 0; c < 3; ++c) px[i + c] = ref[i + c] < 128 ? 255 : 0;
     px[i + 3] = 255;
   }
-  p.textureNeedsUpdate = true;
-  backend.frames(1);
+  uploadPainting();
 }
 
 bool PainterFixture::runUntil(const std::function<bool()>& cond, float limit) {

@@ -71,6 +71,9 @@ class PainterFixture : public EngineFixture {
   void paintLikeTheReference();
   // Every channel of every pixel as far from the reference as it goes: one star for sure.
   void paintUnlikeTheReference();
+  // Sends the whole working image to the surface's texture, as brush strokes over every row
+  // would: for tests that write the working image directly.
+  void uploadPainting();
   // Runs frames until cond holds or `limit` seconds pass; true if it held.
   bool runUntil(const std::function<bool()>& cond, float limit);
   // Runs until the simulated networks have a rewarded video ready.

@@ -64,6 +64,27 @@ TEST_F(PainterFixture, TheScreenStartsFromWhatIsStored) {
   EXPECT_EQ(m.brush->spriteName(), m.brushes[0]);
 }
 
+TEST_F(PainterFixture, AColourButtonBecomesThePaintClampedAndTruncated) {
+  struct Case {
+    Color button;
+    Color32 paint;
+  };
+  const std::vector<Case> cases = {
+      {{0.5f, 0.25f, 1, 1}, {127, 63, 255, 255}},
+      {{0.999f, 0.0039f, 0.9961f, 1}, {254, 0, 254, 255}},
+      {{1.5f, -0.2f, 0.1f, 0.5f}, {255, 0, 25, 127}},
+  };
+  openPainter(1);
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(i);
+    // A different button each time: a second tap on the same one would open the panel instead.
+    const std::string name = "ColorButton" + std::to_string(i);
+    object(name).getComponent<UiImage>()->color = cases[i].button;
+    tap(name);
+    EXPECT_EQ(paint().paintColor, cases[i].paint);
+  }
+}
+
 TEST_F(PainterFixture, TheBackKeyLeavesUnlessAPanelHoldsIt) {
   struct Case {
     const char* what;

@@ -293,19 +293,31 @@ TEST_F(MediationTest, RaiseOrderFollowsSubscriptionOrder) {
   EXPECT_EQ(AdsMediation::rewardUserNow.subscriberCount(), 0u);
 }
 
-// Padded identifiers reach the SDKs trimmed and match the zone the SDK reports.
+// Padded identifiers reach the SDKs trimmed and match the zone the SDK reports. The padding
+// holds what a pasted id brings along: tabs, no-break (U+00A0) and ideographic (U+3000) spaces.
 class TrimmedIdTest : public MediationTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(TrimmedIdTest, PaddedIdentifiersWorkAsIfTrimmed) {
   AdsConfig config = quietConfig();
   config[GetParam()].fill = true;
-  startMediation(config, " \t ");
+  startMediation(config, " \t\u00A0\u3000 ");
   EXPECT_TRUE(mediation->isRewardedVideoReady()) << GetParam();
   for (const std::string& call : ads->runtime.calls())
-    EXPECT_EQ(call.find(" \t"), std::string::npos) << call;
+    for (const char* pad : {" \t", "\u00A0", "\u3000"}) EXPECT_EQ(call.find(pad), std::string::npos) << call;
 }
 
 INSTANTIATE_TEST_SUITE_P(Networks, TrimmedIdTest, ::testing::Values("netA", "netB", "netC", "netD", "netE"));
+
+TEST(AdIdTrim, RemovesOnlyTheWhiteSpaceAtTheEnds) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"\u00A0\u2009zone\u3000\n", "zone"}, {"caf\u00E9", "caf\u00E9"}, {"\u00E9\u00A0", "\u00E9"},
+      {"a\u00A0b", "a\u00A0b"},               {"\u2028\u205F", ""},     {"\u200Bzone", "\u200Bzone"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(trimmed(c.in), c.out) << c.in;
+}
 
 TEST_F(MediationTest, ANetworkRefusesAnUntrimmedIdentifier) {
   // The other half of the trimming cases: the SDKs really do refuse padded ids.
@@ -313,6 +325,7 @@ TEST_F(MediationTest, ANetworkRefusesAnUntrimmedIdentifier) {
   config["netB"].fill = true;
   AdNetworks sdks(engine, config);
   sdks.netB.initialize(" gameB ", false);
+  sdks.netB.initialize("gameB\u00A0", false);
   backend.seconds(1.0f);
   EXPECT_FALSE(sdks.netB.isReady("rewardedVideo"));
   sdks.netB.initialize("gameB", false);

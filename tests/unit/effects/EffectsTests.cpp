@@ -152,6 +152,16 @@ TEST_F(EffectsTest, AShineThatGoesWhileHiddenGivesItsPlaceBack) {
   other.call("hideShow");
   EXPECT_TRUE(other.gameObject().activeSelf());
   EXPECT_EQ(ShineEffect::hides, 0);
+
+  // One hidden by hideShow and shown again by something else is counted once, not twice.
+  other.call("hideShow");
+  ASSERT_EQ(ShineEffect::hides, 1);
+  other.gameObject().setActive(true);
+  other.call("hideShow");  // hides it again
+  EXPECT_EQ(ShineEffect::hides, 1);
+  other.call("hideShow");  // and brings it back
+  EXPECT_TRUE(other.gameObject().activeSelf());
+  EXPECT_EQ(ShineEffect::hides, 0);
 }
 
 // ---- ScreenFitter ----

@@ -164,6 +164,25 @@ TEST(Gallery, SavesIntoTheAlbumAndCallsBackAfterTheWrite) {
   EXPECT_EQ(permissionName(GalleryPermission::Granted), "Granted");
 }
 
+TEST(Gallery, WhenEveryNumberedNameIsTakenNothingIsOverwritten) {
+  test::TempDir dir;
+  std::vector<std::string> logLines;
+  DesktopGallery gallery([&](std::string_view l) { logLines.emplace_back(l); }, fs::path(dir.path()));
+  fs::path album = fs::path(dir.path()) / "Huebrush";
+  fs::create_directories(album);
+  std::ofstream(album / "a.png") << "first";
+  for (int n = 2; n <= 999; ++n) std::ofstream(album / ("a (" + std::to_string(n) + ").png")) << "earlier";
+  bool saved = false;
+  auto onSaved = [&](const std::string&) { saved = true; };
+  gallery.saveImageToGallery(Image{1, 1, {1, 2, 3, 255}}, "Huebrush", "a.png", onSaved);
+  EXPECT_FALSE(saved);
+  ASSERT_EQ(logLines.size(), 1u);
+  EXPECT_NE(logLines[0].find("taken"), std::string::npos) << logLines[0];
+  std::ifstream last(album / "a (999).png");
+  std::string content((std::istreambuf_iterator<char>(last)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(content, "earlier");
+}
+
 TEST(Gallery, TheRecorderSavesOnlyWhenGranted) {
   RecordingGallery gallery;
   int calls = 0;

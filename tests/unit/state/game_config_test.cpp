@@ -246,6 +246,10 @@ TEST(GameConfigStore, ProgressSurvivesARestart) {
     GameConfig::recordFinishedPicture(2);
     GameConfig::setUserHints(2, 5);
     GameConfig::setCustomColor(0, Color{0.2f, 0.4f, 0.6f, 1});
+    // Hints of an unknown type live under the empty key, however the empty key is spelt.
+    GameConfig::setUserHints(7, 2);
+    EXPECT_EQ(GameConfig::getUserHints(-1), 2);
+    GameConfig::setRegionProgress(std::string_view{}, 4);
     GameConfig::unbind();
   }
   Prefs prefs = Prefs::open(file);
@@ -253,7 +257,11 @@ TEST(GameConfigStore, ProgressSurvivesARestart) {
   EXPECT_EQ(GameConfig::getCurrentPuzzle(), 3);
   EXPECT_EQ(GameConfig::getUserHints(2), 5);
   EXPECT_EQ(GameConfig::getCustomColor(0), (Color{0.2f, 0.4f, 0.6f, 1}));
+  EXPECT_EQ(GameConfig::getRegionProgress(""), 4);
+  GameConfig::deleteFromPref(std::string_view{});
   GameConfig::unbind();
+  Prefs again = Prefs::open(file);
+  EXPECT_FALSE(again.hasKey(""));
 }
 
 }  // namespace

@@ -1,16 +1,40 @@
 // The simulated SDKs: loads on the engine's clock, fills as ads.json says, videos on the overlay.
 #include "platform/services/ads/AdSdks.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/GameObject.h"
 
 namespace hb::platform {
 
+std::size_t whiteSpaceAt(std::string_view text, std::size_t i) {
+  if (i >= text.size()) return 0;
+  auto byte = [&](std::size_t k) { return i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0u; };
+  const unsigned char b0 = byte(0);
+  if (b0 == ' ' || (b0 >= '\t' && b0 <= '\r')) return 1;
+  if (b0 == 0xC2 && (byte(1) == 0x85 || byte(1) == 0xA0)) return 2;  // U+0085, U+00A0
+  if (b0 == 0xE1 && byte(1) == 0x9A && byte(2) == 0x80) return 3;    // U+1680
+  if (b0 == 0xE2 && byte(1) == 0x80) {  // U+2000-200A, U+2028, U+2029, U+202F
+    const unsigned char b2 = byte(2);
+    if ((b2 >= 0x80 && b2 <= 0x8A) || b2 == 0xA8 || b2 == 0xA9 || b2 == 0xAF) return 3;
+  }
+  if (b0 == 0xE2 && byte(1) == 0x81 && byte(2) == 0x9F) return 3;  // U+205F
+  if (b0 == 0xE3 && byte(1) == 0x80 && byte(2) == 0x80) return 3;  // U+3000
+  return 0;
+}
+
+std::size_t whiteSpaceBefore(std::string_view text, std::size_t end) {
+  end = std::min(end, text.size());
+  for (std::size_t len = 1; len <= 3 && len <= end; ++len)
+    if (whiteSpaceAt(text.substr(0, end), end - len) == len) return len;
+  return 0;
+}
+
 bool isWellFormedAdId(std::string_view id) {
   if (id.empty()) return false;
-  for (char c : id)
-    if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f') return false;
+  for (std::size_t i = 0; i < id.size(); ++i)
+    if (whiteSpaceAt(id, i) > 0) return false;
   return true;
 }
 

@@ -21,6 +21,12 @@ class GameObject;
 // True for an identifier a service would know: not empty, no white space anywhere.
 bool isWellFormedAdId(std::string_view id);
 
+// White space as identifiers pasted into the editor bring it along: ASCII white space and the
+// Unicode spaces (no-break, ideographic, en/em spaces...) in UTF-8. The length in bytes of the
+// white-space character that starts at text[i], or that ends just before text[end]; 0 if none.
+std::size_t whiteSpaceAt(std::string_view text, std::size_t i);
+std::size_t whiteSpaceBefore(std::string_view text, std::size_t end);
+
 // ---- netA: one rewarded-video ad object per placement ----
 
 // The component the netA SDK attaches to the object an ad is registered with; the ad's

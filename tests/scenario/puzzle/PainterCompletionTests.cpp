@@ -1,0 +1,169 @@
+// After a good result: the picture file the menu shows is the painted surface itself, scaled
+// down and saved again on every good result; every share or download starts with the view
+// reset, then shares (argument 0) or saves to the gallery (any other argument); and the
+// finished-picture view opens and closes cleanly however quickly the player goes.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "PainterFixture.h"
+#include "platform/storage/Png.h"
+#include "state/GameConfig.h"
+
+namespace hb::test {
+namespace {
+
+using namespace hb::platform;
+namespace fs = std::filesystem;
+
+// What a bilinear 4:1 reduction of a 1024² image gives: each target pixel samples the source
+// at its own centre, 4i + 1.5, halfway between source pixels 4i + 1 and 4i + 2 in each axis.
+Image quarterOf(const Image& src) {
+  Image out;
+  out.width = src.width / 4;
+  out.height = src.height / 4;
+  out.rgba.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 4);
+  auto at = [&](int x, int y, int c) {
+    return static_cast<int>(src.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(src.width) + static_cast<std::size_t>(x)) * 4 +
+                                     static_cast<std::size_t>(c)]);
+  };
+  for (int j = 0; j < out.height; ++j)
+    for (int i = 0; i < out.width; ++i)
+      for (int c = 0; c < 4; ++c) {
+        const int x = 4 * i + 1, y = 4 * j + 1;
+        const int sum = at(x, y, c) + at(x + 1, y, c) + at(x, y + 1, c) + at(x + 1, y + 1, c);
+        out.rgba[(static_cast<std::size_t>(j) * static_cast<std::size_t>(out.width) + static_cast<std::size_t>(i)) * 4 +
+                 static_cast<std::size_t>(c)] = static_cast<std::uint8_t>((sum + 2) / 4);
+      }
+  return out;
+}
+
+// Pixels of `a` that differ from `b` by more than one in some channel.
+int pixelsApart(const Image& a, const Image& b) {
+  if (a.width != b.width || a.height != b.height || a.rgba.size() != b.rgba.size()) return -1;
+  int n = 0;
+  for (std::size_t i = 0; i < a.rgba.size(); i += 4)
+    for (std::size_t c = 0; c < 4; ++c)
+      if (std::abs(static_cast<int>(a.rgba[i + c]) - static_cast<int>(b.rgba[i + c])) > 1) {
+        ++n;
+        break;
+      }
+  return n;
+}
+
+bool anyTranslucent(const Image& image) {
+  for (std::size_t i = 3; i < image.rgba.size(); i += 4)
+    if (image.rgba[i] < 255) return true;
+  return false;
+}
+
+TEST_F(PainterFixture, EveryGoodResultSavesTheSurfaceItselfAsThePictureFile) {
+  GameConfig::regionIcons.assign(GameConfig::TotalPuzzles, nullptr);
+  openPainter(4);
+  ASSERT_EQ(paint().tex->width(), 1024);
+  ASSERT_EQ(paint().tex->height(), 1024);
+  // Coloured like the reference except a band across the middle, still the bare mask: two
+  // stars, and paper that the file must keep transparent as the mask has it.
+  const std::vector<std::uint8_t> bare = MobilePaintAccess::pixels(paint());
+  paintLikeTheReference();
+  {
+    auto& px = MobilePaintAccess::pixels(paint());
+    const auto band = static_cast<std::ptrdiff_t>(px.size() / 5);
+    std::copy(bare.begin() + 2 * band, bare.begin() + 3 * band, px.begin() + 2 * band);
+    uploadPainting();
+  }
+  tap("DoneeButton");
+  ASSERT_GE(manager().stars(), 2);
+  const fs::path file = fs::path(data.path()) / "Mixer" / "TargetTexture" / "4.png";
+  backend.seconds(0.2f);
+  EXPECT_FALSE(fs::exists(file)) << "the view reset runs a quarter second before the picture is taken";
+  backend.seconds(0.1f);
+
+  auto first = Png::readFile(file);
+  ASSERT_TRUE(first.ok()) << first.error();
+  const Image surface = paint().tex->toImage();
+  const Image expected = quarterOf(surface);
+  EXPECT_EQ(pixelsApart(first.value(), expected), 0) << "the file is not the surface scaled to 256 x 256, top row first";
+  EXPECT_TRUE(anyTranslucent(first.value())) << "unpainted paper must keep the mask's alpha";
+  ASSERT_TRUE(GameConfig::regionIcons[3]);
+  EXPECT_EQ(GameConfig::regionIcons[3]->toImage().rgba, first.value().rgba);
+
+  // The same picture again, this time coloured all over: the file and the thumbnail follow.
+  manager().RestartPuzzle();
+  const int loads = painterLoads;
+  ASSERT_TRUE(runUntil([&] { return painterLoads > loads; }, 2));
+  backend.frames(2);
+  ASSERT_EQ(GameConfig::regionNumber, 4);
+  paintLikeTheReference();
+  tap("DoneeButton");
+  ASSERT_EQ(manager().stars(), 3);
+  backend.seconds(0.3f);
+  auto second = Png::readFile(file);
+  ASSERT_TRUE(second.ok()) << second.error();
+  EXPECT_EQ(pixelsApart(second.value(), quarterOf(paint().tex->toImage())), 0);
+  EXPECT_GT(pixelsApart(second.value(), first.value()), 1000) << "the second result did not replace the file";
+  EXPECT_EQ(GameConfig::regionIcons[3]->toImage().rgba, second.value().rgba);
+  // Written through a temporary name: nothing but the picture is left in the folder.
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(file.parent_path())) names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"4.png"});
+}
+
+TEST_F(PainterFixture, ShareOrDownloadFirstResetsTheViewThenZeroSharesAndAnythingElseSaves) {
+  openPainter(2);
+  RegionsManager& m = manager();
+  paintLikeTheReference();
+  struct Case {
+    int argument;
+    bool shares;
+  };
+  for (const Case c : {Case{0, true}, Case{1, false}, Case{2, false}, Case{-3, false}}) {
+    SCOPED_TRACE(c.argument);
+    const std::size_t sharesBefore = shares.requests.size(), savesBefore = gallery.saves.size();
+    // The player has moved the picture away from its start.
+    m.transform().setPosition(m.camDefaultPos + Vec3{120, -60, 0});
+    audio.clearJournal();
+    m.onShareDownloadClick(c.argument);
+    EXPECT_EQ(effectCount("click"), 1);
+    EXPECT_FALSE(GameConfig::zoomPanEnable) << "the view reset holds the gestures";
+    backend.seconds(0.2f);
+    EXPECT_EQ(gallery.saves.size(), savesBefore);
+    backend.seconds(0.1f);
+    EXPECT_TRUE(Vec3::approxEqual(m.transform().position(), m.camDefaultPos));
+    runUntil([&] { return shares.requests.size() > sharesBefore; }, 1.5f);
+    EXPECT_EQ(shares.requests.size(), sharesBefore + (c.shares ? 1 : 0));
+    EXPECT_EQ(gallery.saves.size(), savesBefore + (c.shares ? 0 : 1));
+    EXPECT_TRUE(GameConfig::zoomPanEnable);
+  }
+}
+
+TEST_F(PainterFixture, TheFinishedPictureViewClosedWhileItOpensEndsHiddenAndOpensAfreshFromNothing) {
+  openPainter(6);
+  paintLikeTheReference();
+  tap("DoneeButton");
+  backend.seconds(2.0f);  // the result panel has arrived
+  // Closed at once as it appears, before its picture has begun to grow.
+  tap("ViewButton");
+  backend.seconds(0.55f);
+  ASSERT_TRUE(shown("completePanel"));
+  tap("BackToColoringButton");
+  backend.seconds(2.0f);
+  EXPECT_FALSE(shown("completePanel"));
+  EXPECT_EQ(scaleOf("ViewImage"), 0) << "the picture kept growing behind the closed view";
+  // Opened again, the picture grows from nothing.
+  tap("ViewButton");
+  backend.seconds(1.05f);
+  EXPECT_TRUE(shown("completePanel"));
+  EXPECT_LT(scaleOf("ViewImage"), 0.9f);
+  backend.seconds(1.1f);
+  EXPECT_FLOAT_EQ(scaleOf("ViewImage"), 1);
+  // And closed after it has grown: gone in a second, at scale 0.
+  tap("BackToColoringButton");
+  backend.seconds(1.05f);
+  EXPECT_FALSE(shown("completePanel"));
+  EXPECT_EQ(scaleOf("ViewImage"), 0);
+}
+
+}  // namespace
+}  // namespace hb::test
