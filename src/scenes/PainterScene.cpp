@@ -358,7 +358,7 @@ void buildBottom(Engine& e, GameObject& canvas, RegionsManager& m, const Painter
     dropper.addComponent<PointerTest>();
   }
 
-  GameObject& done = labelButton(e, area, "DoneeButton", b.doneButton, b.doneLabel, colors::kMint, [&m] { m.DonePaint(); }, 54);
+  GameObject& done = labelButton(e, area, "DoneeButton", b.doneButton, b.doneLabel, colors::kMint, [&m] { m.DonePaint(); }, 50);
   m.DoneeButton = &done;
 }
 

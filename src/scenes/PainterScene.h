@@ -101,10 +101,11 @@ struct PainterBottomDesc {
   LayoutBox palette{661, 238, 200, 74};   // the mix, a disc in the bowl's opening
   platform::Vec2 dropPosition{761, 24};   // where a dropper snaps (its centre), above the bowl
   LayoutBox paintDrop{745, 182, 32, 48};
-  // The right-hand column: Done on top, the mixer's clear button under it, inside the screen.
-  LayoutBox doneButton{904, 170, 164, 124};
+  // The right-hand column: Done on top, the mixer's clear button under it, inside the screen
+  // even at the top of Done's pulse (scale 1.2).
+  LayoutBox doneButton{896, 172, 150, 116};
   std::string doneLabel = "Done";
-  LayoutBox clearButton{931, 318, 110, 110};
+  LayoutBox clearButton{916, 318, 110, 110};
 };
 
 struct PainterPanelsDesc {
