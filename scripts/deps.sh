@@ -8,8 +8,19 @@ HB_PACKAGES=(
   nlohmann-json3-dev libcli11-dev libfmt-dev
   librsvg2-dev libcairo2-dev fonts-comfortaa
   libgtest-dev libgmock-dev libbenchmark-dev
-  xdg-utils xdg-user-dirs
+  xdg-utils xdg-user-dirs locales
 )
+
+hb_sudo() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+# The tests check that stored numbers do not follow a comma-decimal locale; they need one.
+hb_install_test_locale() {
+  locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$' && return 0
+  echo "Adding the locale de_DE.UTF-8 for the tests"
+  hb_sudo localedef -i de_DE -c -f UTF-8 de_DE.UTF-8 || echo "warning: could not add de_DE.UTF-8; its test will be skipped" >&2
+}
 
 hb_install_deps() {
   local missing=()
