@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "StorageTestUtil.h"
 
 namespace hb::platform {
@@ -82,6 +84,65 @@ TEST_P(PngDecoders, LimitsAreTheCallers) {
   EXPECT_FALSE(Png::decode(bytes, {.maxHeight = 29}, GetParam()).ok());
   EXPECT_FALSE(Png::decode(bytes, {.maxDecodedBytes = 40 * 30 * 4 - 1}, GetParam()).ok());
   EXPECT_TRUE(Png::decode(bytes, {.maxWidth = 40, .maxHeight = 30, .maxDecodedBytes = 40 * 30 * 4}, GetParam()).ok());
+}
+
+// Generated files of every pixel format, many of them malformed in one way or another (wrong
+// bit depths, short or long pixel data, bad filter bytes, odd palettes, interlacing), with valid
+// checksums so that both decoders read past them. Run under the sanitizers this is the decoders'
+// fuzz test; either way a file decodes to exactly the size it declares or fails with a reason.
+TEST_P(PngDecoders, GeneratedFilesDecodeToTheirDeclaredSizeOrFailWithAReason) {
+  std::mt19937 rng(20261223);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  auto randomBytes = [&](std::size_t n) {
+    std::vector<std::uint8_t> v(n);
+    for (auto& b : v) b = static_cast<std::uint8_t>(pick(0, 255));
+    return v;
+  };
+  const int colorTypes[] = {0, 2, 3, 4, 6};
+  const int depths[] = {1, 2, 4, 8, 16};
+  const int channels[] = {1, 0, 3, 1, 2, 0, 4};  // by colour type
+  int decoded = 0;
+  for (int i = 0; i < 3000; ++i) {
+    const int w = pick(1, 40), h = pick(1, 40);
+    const int type = colorTypes[pick(0, 4)];
+    const int depth = depths[pick(0, 4)];
+    const bool interlaced = pick(0, 3) == 0;
+    std::vector<std::uint8_t> header;
+    for (std::uint32_t v : {static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h)})
+      header.insert(header.end(), {static_cast<std::uint8_t>(v >> 24), static_cast<std::uint8_t>(v >> 16),
+                                   static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)});
+    header.insert(header.end(), {static_cast<std::uint8_t>(depth), static_cast<std::uint8_t>(type), 0, 0,
+                                 static_cast<std::uint8_t>(interlaced)});
+    PngBuilder file;
+    file.chunk("IHDR", header);
+    if (type == 3 || pick(0, 9) == 0) file.chunk("PLTE", randomBytes(static_cast<std::size_t>(3 * pick(0, 300))));
+    if (pick(0, 3) == 0) file.chunk("tRNS", randomBytes(static_cast<std::size_t>(pick(0, 260))));
+    // Rows as the header asks for, then often cut short, made longer, or given bad filter bytes.
+    const std::size_t rowBytes = (static_cast<std::size_t>(w) * channels[type] * depth + 7) / 8;
+    std::vector<std::uint8_t> rows = randomBytes((rowBytes + 1) * static_cast<std::size_t>(h) * (interlaced ? 2 : 1));
+    for (std::size_t r = 0; r < rows.size(); r += rowBytes + 1) rows[r] = static_cast<std::uint8_t>(pick(0, 9) ? pick(0, 4) : pick(5, 255));
+    switch (pick(0, 3)) {
+      case 0: rows.resize(rows.size() * static_cast<std::size_t>(pick(0, 99)) / 100); break;
+      case 1: rows.resize(rows.size() + static_cast<std::size_t>(pick(1, 64)), 0); break;
+      default: break;
+    }
+    file.idat(rows);
+    if (pick(0, 4)) file.iend();
+    std::vector<std::uint8_t> bytes = file.bytes();
+    if (pick(0, 9) == 0) bytes[static_cast<std::size_t>(pick(8, static_cast<int>(bytes.size()) - 1))] ^= static_cast<std::uint8_t>(pick(1, 255));
+
+    auto result = Png::decode(bytes, {}, GetParam());
+    if (result.ok()) {
+      ++decoded;
+      ASSERT_EQ(result->width, w) << "case " << i;
+      ASSERT_EQ(result->height, h) << "case " << i;
+      ASSERT_EQ(result->rgba.size(), static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4) << "case " << i;
+    } else {
+      ASSERT_FALSE(result.error().empty()) << "case " << i;
+    }
+  }
+  // The generator reaches the pixel code, not only the header checks.
+  EXPECT_GT(decoded, 100);
 }
 
 // The strict decoder is the one for the player's files: it notices damage that stb would
