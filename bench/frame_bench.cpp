@@ -1,5 +1,5 @@
 // The painting screen as a player runs it, on the software renderer at 540 x 960 (the headless
-// program's own set-up, without the script runner):
+// program itself, driven frame by frame instead of by a script):
 //   BM_PaintingFrame    one frame with a finger painting: input, stamps, upload, render.
 //                       Reports the 50th and 99th percentile; budget: p99 under 8 ms.
 //   BM_IdleFrame        the same screen with no finger down (what painting adds is the difference).
@@ -14,24 +14,15 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
-#include "app/Memory.h"
+#include "app/Program.h"
+#include "app/ScriptRunner.h"
 #include "paint/MobilePaint.h"
-#include "platform/audio/AudioService.h"
-#include "platform/backend/sdl/SdlBackend.h"
-#include "platform/backend/sdl/SdlFont.h"
 #include "platform/core/Engine.h"
-#include "platform/services/OutsideServices.h"
-#include "platform/storage/DataFolder.h"
-#include "platform/storage/FileRequests.h"
-#include "platform/storage/Prefs.h"
-#include "platform/storage/Resources.h"
 #include "puzzle/RegionsManager.h"
-#include "scenes/Scenes.h"
 #include "state/GameConfig.h"
 
 namespace hb {
@@ -62,64 +53,45 @@ double percentile(std::vector<double> v, double p) {
   return v[std::min(i, v.size() - 1)];
 }
 
-// The program's services around a headless engine, with "Painter" started on picture 1.
+// The headless program (app/Program.cpp, as `huebrush --headless --scene Painter` starts) with
+// "Painter" up on picture 1.
 class PainterRig {
  public:
   PainterRig() {
-    engine.log().setEcho(false);
-    LogSink log = [this](std::string_view line) { engine.log().warning(line); };
-    data = std::make_unique<DataFolder>(fs::path(dir), log);
-    data->ensureExists();
-    prefs.emplace(Prefs::openIn(*data, log));
-    GameConfig::bind(*prefs, data->pathString());
-    GameConfig::regionNumber = 1;
-    resources = std::make_unique<Resources>(assetDir(), log);
-    std::string error;
-    fonts = TtfFontRasterizer::open(assetDir() / "Fonts" / "game.ttf", error);
-    backend = SdlBackend::create(engine, SdlBackendDesc{.headless = true, .width = 540, .height = 960}, error);
-    if (!fonts || !backend) {
-      failure = error.empty() ? "no font or renderer" : error;
+    app::ProgramOptions options;
+    options.dataDir = dir;
+    options.scene = "Painter";
+    options.headless = true;
+    options.width = 540;
+    options.height = 960;
+    program = app::startProgram(options, assetDir(), failure);
+    if (!program) {
+      if (failure.empty()) failure = "the program did not start";
       return;
     }
-    engine.setRenderer(backend.get());
-    audio = std::make_unique<SilentAudio>();
-    auto& s = engine.services();
-    s.provide<DataFolder>(data.get());
-    s.provide<Prefs>(&*prefs);
-    s.provide<Resources>(resources.get());
-    s.provide<FontRasterizer>(fonts.get());
-    s.provide<AudioService>(audio.get());
-    files = std::make_unique<FileRequests>(log, 0);
-    s.provide<FileRequests>(files.get());
-    engine.addFrameStartHook([this] { files->poll(); });
-    // As the program does (app/Program.cpp), so that the memory figures are the program's.
-    app::trimAfterSceneSwitches(engine);
-    outside = std::make_unique<OutsideServices>(engine, OutsideServicesDesc{.dataFolder = data->path(), .desktop = false, .log = log});
-    outside->provideTo(s);
-    registerScenes(engine);
+    engine().log().setEcho(false);
+    GameConfig::regionNumber = 1;
     rssBeforeScene = residentMiB();
-    loadPainter();
+    settle();
   }
   ~PainterRig() {
-    for (auto* root : engine.rootObjects()) engine.destroy(*root);
-    engine.step(kStep);
-    engine.setRenderer(nullptr);
+    program.reset();
     std::error_code ec;
     fs::remove_all(dir, ec);
   }
 
-  // Starts (or restarts) the scene and runs frames until the paint surface is up.
+  Engine& engine() { return program->engine(); }
+  // Starts the scene again and runs frames until the paint surface is up.
   void loadPainter() {
-    engine.scenes().loadScene("Painter");
-    for (int i = 0; i < 30 && !paint(); ++i) engine.step(kStep);
-    for (int i = 0; i < 10; ++i) engine.step(kStep);  // the start routines settle
+    engine().scenes().loadScene("Painter");
+    settle();
   }
   MobilePaint* paint() {
-    auto all = engine.findObjectsOfType<MobilePaint>();
+    auto all = engine().findObjectsOfType<MobilePaint>();
     return all.empty() || !all.front()->usable() ? nullptr : all.front();
   }
   RegionsManager* manager() {
-    auto all = engine.findObjectsOfType<RegionsManager>();
+    auto all = engine().findObjectsOfType<RegionsManager>();
     return all.empty() ? nullptr : all.front();
   }
   // Touch coordinates of the 540 x 960 screen, top-left origin as a script writes them.
@@ -129,18 +101,15 @@ class PainterRig {
     std::string t = (fs::temp_directory_path() / "hb-frame-bench-XXXXXX").string();
     return ::mkdtemp(t.data()) ? t : std::string("/tmp/hb-frame-bench");
   }();
-  std::unique_ptr<DataFolder> data;
-  std::optional<Prefs> prefs;
-  std::unique_ptr<Resources> resources;
-  std::unique_ptr<TtfFontRasterizer> fonts;
-  std::unique_ptr<SdlBackend> backend;
-  std::unique_ptr<AudioService> audio;
-  std::unique_ptr<FileRequests> files;
-  std::unique_ptr<OutsideServices> outside;
+  std::unique_ptr<app::ScriptHost> program;
   std::string failure;
-  double rssBeforeScene = 0;  // the process with its services, before the screen
-  // Last, so it goes first: the objects' onDestroy still finds the services above.
-  Engine engine;
+  double rssBeforeScene = 0;  // the process with the program's services, before the screen
+
+ private:
+  void settle() {
+    for (int i = 0; i < 30 && !paint(); ++i) engine().step(kStep);
+    for (int i = 0; i < 10; ++i) engine().step(kStep);  // the start routines settle
+  }
 };
 
 // A finger zigzagging over the picture (x 40-500, y 300-700 of the screen), one move a frame.
@@ -162,20 +131,20 @@ void BM_PaintingFrame(benchmark::State& state) {
     state.SkipWithError(("Painter did not start: " + rig.failure).c_str());
     return;
   }
-  Input& in = rig.engine.input();
+  Input& in = rig.engine().input();
   long frame = 0;
   in.touchDown(0, rig.screen(fingerAt(0).x, fingerAt(0).y));
-  rig.engine.step(kStep);
+  rig.engine().step(kStep);
   std::vector<double> ms;
   for (auto _ : state) {
     const Vec2 p = fingerAt(++frame);
     const auto t0 = Clock::now();
     in.touchMove(0, rig.screen(p.x, p.y));
-    rig.engine.step(kStep);
+    rig.engine().step(kStep);
     ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
   }
   in.touchUp(0, rig.screen(fingerAt(frame).x, fingerAt(frame).y));
-  rig.engine.step(kStep);
+  rig.engine().step(kStep);
   reportFrames(state, ms);
   state.counters["budget_p99_ms"] = 8;
 }
@@ -190,7 +159,7 @@ void BM_IdleFrame(benchmark::State& state) {
   std::vector<double> ms;
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    rig.engine.step(kStep);
+    rig.engine().step(kStep);
     ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
   }
   reportFrames(state, ms);
@@ -235,7 +204,7 @@ void BM_SavePictureFile(benchmark::State& state) {
     bool written = false;
     for (int i = 0; i < 40; ++i) {
       const auto t0 = Clock::now();
-      rig.engine.step(kStep);
+      rig.engine().step(kStep);
       const double t = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
       if (!written && fs::exists(file)) {
         written = true;

@@ -1,5 +1,4 @@
-// Keeps the program's resident memory down to what its screens hold. Header-only, so that the
-// benchmarks that stand a screen up without the program can set up the very same.
+// Keeps the program's resident memory down to what its screens hold.
 //
 // The painting screen lives on a handful of megabyte-sized buffers (the picture's mask, working
 // pixels and reference at 4 MiB each, the surface's GPU copy, the panels' large sprites), all

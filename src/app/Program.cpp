@@ -76,6 +76,8 @@ class Program final : public ScriptHost {
   ~Program() override { shutDown(); }
 
   int run();
+  // Sets up without running: for startProgram.
+  bool start(std::string& error) { return setUp(error); }
 
   Engine& engine() override { return engine_; }
   bool stepFrame() override;
@@ -370,6 +372,13 @@ int runProgram(const ProgramOptions& options, const fs::path& exeDir) {
   }
   Program program(options, fs::absolute(assetDir, ec));
   return program.run();
+}
+
+std::unique_ptr<ScriptHost> startProgram(const ProgramOptions& options, const fs::path& assetDir, std::string& error) {
+  std::error_code ec;
+  auto program = std::make_unique<Program>(options, fs::absolute(assetDir, ec));
+  if (!program->start(error)) return nullptr;
+  return program;
 }
 
 }  // namespace hb::app

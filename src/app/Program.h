@@ -1,10 +1,13 @@
 // The program: command line, services, backend choice and the frame loop.
 #pragma once
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace hb::app {
+
+class ScriptHost;
 
 struct ProgramOptions {
   std::optional<std::filesystem::path> dataDir;
@@ -28,5 +31,11 @@ inline constexpr int kExitBadScript = 2;
 // Parses argv; returns an exit status to stop with (help printed, bad option) or nullopt to run.
 std::optional<int> parseCommandLine(int argc, char** argv, ProgramOptions& out);
 int runProgram(const ProgramOptions& options, const std::filesystem::path& exeDir);
+
+// The program set up exactly as `huebrush` sets itself up (services, backend, the first scene
+// asked for; it is built at the end of the first frame), for tools that drive it frame by frame
+// such as the benchmarks. Null, with `error` set, when it cannot start.
+std::unique_ptr<ScriptHost> startProgram(const ProgramOptions& options, const std::filesystem::path& assetDir,
+                                         std::string& error);
 
 }  // namespace hb::app
