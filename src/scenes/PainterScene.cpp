@@ -478,7 +478,9 @@ void buildOfferPanels(Engine& e, GameObject& canvas, RegionsManager& m, const Pa
   for (std::size_t i = 0; i < 3; ++i) {
     // Children 0, 1 and 2 are the pages.
     GameObject& page = ui::makeNode(e, tutorial, {.name = "Page" + std::to_string(i), .anchor = Anchor::Stretch, .size = {0, 0}});
-    ui::makeImage(e, page, {.name = "Picture", .sprite = p.tutorialSprites[i], .preserveAspect = true, .raycastTarget = false,
+    // Each page's picture is loaded once the page is first on show (1.8 MiB each).
+    ui::makeImage(e, page, {.name = "Picture", .sprite = p.tutorialSprites[i], .loadWhenShown = true,
+                            .preserveAspect = true, .raycastTarget = false,
                             .anchor = Anchor::TopLeft, .anchoredPosition = centreOf(p.tutorialImage), .size = sizeOf(p.tutorialImage)});
     text(e, page, "Caption", p.tutorialCaption, p.tutorialCaptions[i], 44, colors::kInk, false);
     page.setActive(i == 0);

@@ -119,6 +119,8 @@ GameObject& makeImage(Engine& engine, GameObject& parent, const ImageDesc& d) {
   auto& img = go.addComponent<UiImage>();
   if (d.texture)
     img.setTexture(d.texture);
+  else if (!d.sprite.empty() && d.loadWhenShown)
+    img.setSpriteWhenShown(d.sprite);
   else if (!d.sprite.empty())
     img.setSprite(d.sprite);
   if (d.border) {

@@ -105,6 +105,7 @@ struct ImageDesc {
   std::string name;
   std::string tag = "Untagged";
   std::string sprite;                 // "UI/<sprite>"; empty: flat colour
+  bool loadWhenShown = false;         // the sprite is loaded when the image is first drawn
   std::shared_ptr<Texture> texture;   // instead of a sprite (thumbnails)
   std::optional<SliceBorder> border;  // overrides UI/slices.json (kPillBorder makes a circle a pill)
   Color color = colors::kWhite;

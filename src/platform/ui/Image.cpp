@@ -19,13 +19,22 @@ nlohmann::json colorJson(Color c) { return {c.r, c.g, c.b, c.a}; }
 }  // namespace
 
 void UiImage::setSprite(std::string_view name) {
+  spritePending_ = false;
   spriteName_ = std::string(name);
   sprite = loadUiSprite(engine(), name);
   border = sprite ? uiSliceBorder(engine(), name) : SliceBorder{};
   if (!border.empty() && type == ImageType::Simple) type = ImageType::Sliced;
 }
 
+void UiImage::setSpriteWhenShown(std::string_view name) {
+  spriteName_ = std::string(name);
+  sprite.reset();
+  border = {};
+  spritePending_ = !spriteName_.empty();
+}
+
 void UiImage::setTexture(std::shared_ptr<Texture> tex, std::string name) {
+  spritePending_ = false;
   if (name.empty() && tex) name = tex->name;
   spriteName_ = std::move(name);
   sprite = std::move(tex);
@@ -33,6 +42,7 @@ void UiImage::setTexture(std::shared_ptr<Texture> tex, std::string name) {
 }
 
 void UiImage::populate(UiDrawContext& ctx) {
+  if (spritePending_) setSprite(spriteName_);
   RectTransform* rt = rectTransform();
   if (!rt) return;
   Rect r = rt->rect();

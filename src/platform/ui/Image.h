@@ -28,6 +28,9 @@ class UiImage : public Graphic {
   // Loads "UI/<name>" and its slice borders; a bordered sprite on a Simple image becomes
   // Sliced. An unknown name leaves no sprite (flat colour) and keeps the name for the dump.
   void setSprite(std::string_view name);
+  // The same, but loaded only when the image is first drawn: for large pictures that may never
+  // be shown (the pages of a tutorial nobody opens).
+  void setSpriteWhenShown(std::string_view name);
   // Shows any texture (a thumbnail, a loaded picture) without borders.
   void setTexture(std::shared_ptr<Texture> tex, std::string name = {});
   const std::string& spriteName() const { return spriteName_; }
@@ -38,6 +41,7 @@ class UiImage : public Graphic {
 
  private:
   std::string spriteName_;
+  bool spritePending_ = false;  // setSpriteWhenShown: spriteName_ not loaded yet
 };
 
 struct UvRect {

@@ -10,6 +10,7 @@
 #include "ads/AdsMediation.h"
 #include "camera/CameraPan.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
 #include "platform/storage/Png.h"
 #include "state/GameConfig.h"
 
@@ -156,6 +157,16 @@ TEST_F(PainterFixture, BackKeyDeclinesTheVideoOfferAndPaintingResumes) {
 
 TEST_F(PainterFixture, TheTutorialPagesThroughThreePagesAndStartsOverNextTime) {
   openPainter(1);
+  // A page's picture is loaded once the page is first drawn, and then stays.
+  auto loaded = [&] {
+    DrawList frame;  // what the renderer asks of the screen's canvases each frame
+    for (Canvas* c : engine.findObjectsOfType<Canvas>()) c->drawOverlay(frame, 540, 960);
+    std::vector<int> pages;
+    for (int i = 0; i < 3; ++i)
+      if (object("Page" + std::to_string(i)).child(0)->getComponent<UiImage>()->sprite) pages.push_back(i);
+    return pages;
+  };
+  EXPECT_EQ(loaded(), std::vector<int>{});
   tap("HelpButton");
   EXPECT_TRUE(shown("tutorialPanel"));
   EXPECT_TRUE(shown("overlay"));
@@ -170,12 +181,16 @@ TEST_F(PainterFixture, TheTutorialPagesThroughThreePagesAndStartsOverNextTime) {
   auto label = [&] { return object("TutorialButton").child(0)->getComponent<Text>()->text; };
   EXPECT_EQ(onShow(), std::vector<int>{0});
   EXPECT_EQ(label(), "Next");
+  EXPECT_EQ(loaded(), std::vector<int>{0});
   tap("TutorialButton");
   EXPECT_EQ(onShow(), std::vector<int>{1});
   EXPECT_EQ(label(), "Next");
+  EXPECT_EQ(loaded(), (std::vector<int>{0, 1}));
   tap("TutorialButton");
   EXPECT_EQ(onShow(), std::vector<int>{2});
   EXPECT_EQ(label(), "Done");
+  EXPECT_EQ(loaded(), (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(object("Page2").child(0)->getComponent<UiImage>()->spriteName(), "tutorial_2");
   EXPECT_EQ(GameConfig::IsTutorialSkiped(), 0);
   tap("TutorialButton");
   EXPECT_FALSE(shown("tutorialPanel"));
