@@ -39,14 +39,14 @@ void MenuFixture::TearDown() {
 }
 
 void MenuFixture::provideAds(bool completes) {
+  provideOnly("netG", {.fill = true, .loadSeconds = 0.1f, .videoSeconds = 1.0f,
+                       .end = completes ? VideoEnd::Complete : VideoEnd::Skip, .skipAfterSeconds = 0.5f});
+}
+
+void MenuFixture::provideOnly(std::string_view network, const AdNetworkConfig& settings) {
   AdsConfig config;
   for (auto& n : config.networks) n.fill = false;
-  auto& g = config["netG"];
-  g.fill = true;
-  g.loadSeconds = 0.1f;
-  g.videoSeconds = 1.0f;
-  g.end = completes ? VideoEnd::Complete : VideoEnd::Skip;
-  g.skipAfterSeconds = 0.5f;
+  config[network] = settings;
   ads = std::make_unique<AdNetworks>(engine, config);
   engine.services().provide<AdNetworks>(ads.get());
 }

@@ -34,6 +34,8 @@ class MenuFixture : public EngineFixture {
   void startAt(const std::string& first = "Main", const MainSceneDesc& desc = {});
   // Simulated ad networks where only netG fills, with a 1 s video that plays to its end.
   void provideAds(bool completes = true);
+  // Ads from one network only, set up so.
+  void provideOnly(std::string_view network, const platform::AdNetworkConfig& settings);
 
   MainUiHandler& menu();
   platform::GameObject& object(const std::string& path);  // "Canvas/overlay"

@@ -418,15 +418,7 @@ TEST_F(MenuTest, AVideoStillPlayingWhenTheMenuGoesRewardsNobody) {
 TEST_F(MenuTest, AskingAgainBeforeTheResultKeepsOneHandler) {
   // A network that tells nothing about the end of its video: the reward follows a second after
   // the show, and a short video is over, and the next one loaded, before that.
-  AdsConfig config;
-  for (auto& n : config.networks) n.fill = false;
-  auto& d = config["netD"];
-  d.fill = true;
-  d.loadSeconds = 0.1f;
-  d.videoSeconds = 0.2f;
-  d.end = VideoEnd::Complete;
-  ads = std::make_unique<AdNetworks>(engine, config);
-  engine.services().provide<AdNetworks>(ads.get());
+  provideOnly("netD", {.fill = true, .loadSeconds = 0.1f, .videoSeconds = 0.2f, .end = VideoEnd::Complete});
   startAt();
   backend.frames(4);
   passLoadingAndTutorial();
