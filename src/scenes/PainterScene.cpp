@@ -119,6 +119,14 @@ GameObject& card(Engine& e, GameObject& parent, const std::string& name, const L
                                    .size = sizeOf(box)});
 }
 
+// The screen's controls are laid out on the 1080-unit-wide reference: on a screen wider than 9:16
+// (a tablet) they stay together in a column of that width down the middle, over bars and areas
+// that run the whole width.
+constexpr float kLayoutWidth = 1080;
+GameObject& layoutColumn(Engine& e, GameObject& parent, const std::string& name) {
+  return ui::makeNode(e, parent, {.name = name, .anchorMin = Vec2{0.5f, 0}, .anchorMax = Vec2{0.5f, 1}, .size = {kLayoutWidth, 0}});
+}
+
 GameObject& roundButton(Engine& e, GameObject& parent, const std::string& name, const LayoutBox& box, const std::string& icon,
                         Color color, std::function<void()> onClick) {
   return ui::makeButton(e, parent, {.name = name, .sprite = "button_round", .color = color, .icon = icon,
@@ -217,9 +225,10 @@ void buildHud(Engine& e, GameObject& canvas, RegionsManager& m, MobilePaint& pai
 
   ui::makeImage(e, hud, {.name = "TopBar", .color = h.barColor, .anchor = Anchor::StretchTop,
                          .pivot = {0.5f, 1}, .anchoredPosition = {0, 0}, .size = {0, h.topBar.h}});
-  roundButton(e, hud, "BackButton", h.backButton, "icon_back", colors::kCoral, [&m] { m.onBackClick(); });
+  GameObject& column = layoutColumn(e, hud, "HudColumn");
+  roundButton(e, column, "BackButton", h.backButton, "icon_back", colors::kCoral, [&m] { m.onBackClick(); });
 
-  GameObject& frame = ui::makeImage(e, hud, {.name = "TimerFrame", .sprite = "circle", .border = ui::kPillBorder,
+  GameObject& frame = ui::makeImage(e, column, {.name = "TimerFrame", .sprite = "circle", .border = ui::kPillBorder,
                                              .color = h.timerFrameColor, .raycastTarget = false, .anchor = Anchor::TopLeft,
                                              .anchoredPosition = centreOf(h.timerFrame), .size = sizeOf(h.timerFrame)});
   GameObject& slider = ui::makeSlider(e, frame, {.name = "TimerSlider", .backgroundColor = h.timerTrackColor,
@@ -229,17 +238,17 @@ void buildHud(Engine& e, GameObject& canvas, RegionsManager& m, MobilePaint& pai
   m.TimerSlider = slider.getComponent<Slider>();
   m.TimeText = text(e, frame, "TimeText", h.timeText, "60", h.timeTextSize).getComponent<Text>();
 
-  GameObject& bonus = ui::makeImage(e, hud, {.name = "TimeBonus", .sprite = "button", .color = colors::kSun, .raycastTarget = false,
+  GameObject& bonus = ui::makeImage(e, column, {.name = "TimeBonus", .sprite = "button", .color = colors::kSun, .raycastTarget = false,
                                              .anchor = Anchor::TopLeft, .anchoredPosition = centreOf(h.timeBonus),
                                              .size = sizeOf(h.timeBonus)});
   ui::makeImage(e, bonus, {.name = "Icon", .sprite = "icon_video", .preserveAspect = true, .raycastTarget = false,
                            .anchor = Anchor::Left, .anchoredPosition = {40, 4}, .size = {58, 58}});
   text(e, bonus, "Label", {70, 14, 80, 76}, h.timeBonusLabel, 34, colors::kWhite);
   m.TimeBonus = &bonus;
-  roundButton(e, hud, "HelpButton", h.helpButton, "icon_help", colors::kGrape, [&m] { m.showTutorial(); });
+  roundButton(e, column, "HelpButton", h.helpButton, "icon_help", colors::kGrape, [&m] { m.showTutorial(); });
 
   // The reference colouring, for the player to copy.
-  GameObject& goalFrame = ui::makeImage(e, hud, {.name = "ColorImageFrame", .sprite = "panel", .anchor = Anchor::TopLeft,
+  GameObject& goalFrame = ui::makeImage(e, column, {.name = "ColorImageFrame", .sprite = "panel", .anchor = Anchor::TopLeft,
                                                  .anchoredPosition = centreOf(h.colorImageFrame), .size = sizeOf(h.colorImageFrame)});
   const float inner = h.colorImageFrame.w - 2 * h.colorImageInset;
   GameObject& goal = ui::makeRawImage(e, goalFrame, {.name = "ColorImage", .anchor = Anchor::Center, .size = {inner, inner}});
@@ -251,7 +260,7 @@ void buildHud(Engine& e, GameObject& canvas, RegionsManager& m, MobilePaint& pai
   text(e, goalFrame, "GoalCaption", {6, h.colorImageFrame.h - 52, 112, 50}, h.colorImageCaption, 30, colors::kWhite);
 
   for (int k = 0; k < 3; ++k) {
-    GameObject& b = roundButton(e, hud, "HintButton" + std::to_string(k), h.hintButtons[static_cast<std::size_t>(k)],
+    GameObject& b = roundButton(e, column, "HintButton" + std::to_string(k), h.hintButtons[static_cast<std::size_t>(k)],
                                 h.hintIcons[static_cast<std::size_t>(k)], h.hintColors[static_cast<std::size_t>(k)],
                                 [&m, k] { m.onHintClick(k); });
     GameObject& badge = ui::makeImage(e, b, {.name = "CountBadge", .sprite = "circle", .color = colors::kWhite, .raycastTarget = false,
@@ -260,13 +269,13 @@ void buildHud(Engine& e, GameObject& canvas, RegionsManager& m, MobilePaint& pai
                                                 .color = colors::kInk, .bold = true, .anchor = Anchor::Stretch, .size = {0, 0}});
     m.userHints.push_back(count.getComponent<Text>());
   }
-  roundButton(e, hud, "ResetViewButton", h.resetViewButton, "icon_reset_view", colors::kSky, [&m] { m.resetCamera(); });
+  roundButton(e, column, "ResetViewButton", h.resetViewButton, "icon_reset_view", colors::kSky, [&m] { m.resetCamera(); });
   GameObject& brushButton =
-      roundButton(e, hud, "BrushButton", h.brushButton, h.brushIcons[0], colors::kMint, [&m] { m.selectBrushMode(); });
+      roundButton(e, column, "BrushButton", h.brushButton, h.brushIcons[0], colors::kMint, [&m] { m.selectBrushMode(); });
   m.brush = brushButton.child(0)->getComponent<UiImage>();
   m.brushes = h.brushIcons;
 
-  GameObject& result = labelButton(e, hud, "ResultButton", h.resultButton, h.resultLabel, colors::kCoral, [&m] { m.DonePaint(); }, 56);
+  GameObject& result = labelButton(e, column, "ResultButton", h.resultButton, h.resultLabel, colors::kCoral, [&m] { m.DonePaint(); }, 56);
   result.setActive(false);
   paint.resultButton = &result;
 
@@ -294,8 +303,9 @@ void buildBottom(Engine& e, GameObject& canvas, RegionsManager& m, const Painter
                                                .anchoredPosition = {0, 0}, .size = {0, b.areaHeight}});
 
   // The row's frame stands at anchored position (0, 0), where the controller's start puts it.
-  GameObject& rowFrame = ui::makeNode(e, area, {.name = "ColorRowFrame", .anchor = Anchor::StretchTop, .pivot = {0.5f, 1},
-                                                .anchoredPosition = {0, 0}, .size = {0, b.colorRow.y * 2 + b.colorRow.h}});
+  GameObject& rowFrame = ui::makeNode(e, area, {.name = "ColorRowFrame", .anchor = Anchor::Top, .pivot = {0.5f, 1},
+                                                .anchoredPosition = {0, 0},
+                                                .size = {kLayoutWidth, b.colorRow.y * 2 + b.colorRow.h}});
   ui::makeImage(e, rowFrame, {.name = "ColorRow", .sprite = "button", .color = {0.93f, 0.93f, 1.0f, 1}, .raycastTarget = false,
                               .anchor = Anchor::TopLeft, .anchoredPosition = centreOf(b.colorRow), .size = sizeOf(b.colorRow)});
   GameObject& row = ui::makeNode(e, rowFrame, {.name = "regionButtonsContent", .anchor = Anchor::TopLeft,
@@ -317,18 +327,19 @@ void buildBottom(Engine& e, GameObject& canvas, RegionsManager& m, const Painter
   m.adBase = &adBase;
 
   // The mixer: the bowl, the mix in its opening (palette image, trigger, ColorMixer), the drop.
-  ui::makeImage(e, area, {.name = "MixerBowl", .sprite = "mixer_bowl", .raycastTarget = false, .anchor = Anchor::TopLeft,
+  GameObject& column = layoutColumn(e, area, "BottomColumn");
+  ui::makeImage(e, column, {.name = "MixerBowl", .sprite = "mixer_bowl", .raycastTarget = false, .anchor = Anchor::TopLeft,
                           .anchoredPosition = centreOf(b.bowl), .size = sizeOf(b.bowl)});
-  GameObject& mixer = ui::makeImage(e, area, {.name = "Mixer", .sprite = "mixer_palette", .color = {1, 1, 1, 0}, .raycastTarget = false,
+  GameObject& mixer = ui::makeImage(e, column, {.name = "Mixer", .sprite = "mixer_palette", .color = {1, 1, 1, 0}, .raycastTarget = false,
                                               .anchor = Anchor::TopLeft, .anchoredPosition = centreOf(b.palette),
                                               .size = sizeOf(b.palette)});
   mixer.addComponent<BoxCollider2D>().isTrigger = true;
-  GameObject& dropPos = ui::makeNode(e, area, {.name = "DropPosition", .anchor = Anchor::TopLeft,
+  GameObject& dropPos = ui::makeNode(e, column, {.name = "DropPosition", .anchor = Anchor::TopLeft,
                                                .anchoredPosition = {b.dropPosition.x, -b.dropPosition.y}, .size = {10, 10}});
-  GameObject& drop = ui::makeImage(e, area, {.name = "PaintDrop", .sprite = "drop", .raycastTarget = false, .anchor = Anchor::TopLeft,
+  GameObject& drop = ui::makeImage(e, column, {.name = "PaintDrop", .sprite = "drop", .raycastTarget = false, .anchor = Anchor::TopLeft,
                                              .anchoredPosition = centreOf(b.paintDrop), .size = sizeOf(b.paintDrop)});
   drop.transform().localScale = {0, 0, 0};
-  GameObject& clear = roundButton(e, area, "ClearButton", b.clearButton, "icon_clear", colors::kCoral, {});
+  GameObject& clear = roundButton(e, column, "ClearButton", b.clearButton, "icon_clear", colors::kCoral, {});
   auto& colorMixer = mixer.addComponent<ColorMixer>();
   colorMixer.DropPosition = &dropPos.transform();
   colorMixer.PaintDrop = &drop;
@@ -340,7 +351,7 @@ void buildBottom(Engine& e, GameObject& canvas, RegionsManager& m, const Painter
   for (std::size_t i = 0; i < palette.droppers.size(); ++i) {
     const float x = b.dropperLeft + static_cast<float>(i) * (b.dropperWidth + b.dropperSpacing);
     const float height = b.dropperBodyHeight + b.dropperTipHeight;
-    GameObject& dropper = ui::makeImage(e, area, {.name = "Dropper" + std::to_string(i), .sprite = "dropper_body",
+    GameObject& dropper = ui::makeImage(e, column, {.name = "Dropper" + std::to_string(i), .sprite = "dropper_body",
                                                   .anchor = Anchor::TopLeft,
                                                   .anchoredPosition = {x + b.dropperWidth * 0.5f, -(b.dropperTop + height * 0.5f)},
                                                   .size = {b.dropperWidth, height}});
@@ -358,7 +369,7 @@ void buildBottom(Engine& e, GameObject& canvas, RegionsManager& m, const Painter
     dropper.addComponent<PointerTest>();
   }
 
-  GameObject& done = labelButton(e, area, "DoneeButton", b.doneButton, b.doneLabel, colors::kMint, [&m] { m.DonePaint(); }, 50);
+  GameObject& done = labelButton(e, column, "DoneeButton", b.doneButton, b.doneLabel, colors::kMint, [&m] { m.DonePaint(); }, 50);
   m.DoneeButton = &done;
 }
 

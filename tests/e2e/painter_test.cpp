@@ -102,6 +102,35 @@ bool looksPainted(const platform::Image& img) {
   return colours.size() >= 3;
 }
 
+// On a screen wider than 9:16 (a tablet) the controls keep their places relative to each other
+// in a column down the middle, while the bars run the whole width. 180 x 320 and 240 x 320 have
+// the same scale (320 / 1920), so every control moves right by half the extra 60 pixels.
+TEST_F(Painter, OnAWiderScreenTheControlsStandTogetherInTheMiddle) {
+  json dumps[2];
+  const char* sizes[2] = {"180x320", "240x320"};
+  for (int i = 0; i < 2; ++i) {
+    const fs::path out = file(std::string("wide").append(std::to_string(i)).append(".json"));
+    RunResult r = run({"--scene", "Painter", "--size", sizes[i], "--script", script("frames 3\ndump " + out.string() + "\n").string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    dumps[i] = readDump(out);
+  }
+  auto rect = [](const json& d, const std::string& name) { return objectIn(d, name).value("rect", json::array({0, 0, 0, 0})); };
+  for (const char* name : {"BackButton", "HelpButton", "ColorImageFrame", "HintButton2", "ColorButton0", "ColorButton7",
+                           "Dropper0", "MixerBowl", "DoneeButton", "ClearButton"}) {
+    SCOPED_TRACE(name);
+    const json narrow = rect(dumps[0], name), wide = rect(dumps[1], name);
+    ASSERT_GT(narrow[2].get<double>(), 0) << "not found or not laid out";
+    EXPECT_NEAR(wide[0].get<double>() - narrow[0].get<double>(), 30, 1);
+    EXPECT_NEAR(wide[1].get<double>(), narrow[1].get<double>(), 1);
+    EXPECT_NEAR(wide[2].get<double>(), narrow[2].get<double>(), 1);
+  }
+  for (const char* name : {"TopBar", "BottomArea"}) {
+    SCOPED_TRACE(name);
+    EXPECT_NEAR(rect(dumps[1], name)[0].get<double>(), 0, 1);
+    EXPECT_NEAR(rect(dumps[1], name)[2].get<double>(), 240, 1);
+  }
+}
+
 TEST_F(Painter, APlayerPaintsPictureOneWithEveryKindOfColourFinishesItAndGoesOn) {
   auto d = [&](int i) { return file(std::string("d").append(std::to_string(i)).append(".json")).string(); };
   std::ostringstream s;
