@@ -229,8 +229,8 @@ void buildHud(Engine& e, GameObject& canvas, RegionsManager& m, MobilePaint& pai
   roundButton(e, column, "BackButton", h.backButton, "icon_back", colors::kCoral, [&m] { m.onBackClick(); });
 
   GameObject& frame = ui::makeImage(e, column, {.name = "TimerFrame", .sprite = "circle", .border = ui::kPillBorder,
-                                             .color = h.timerFrameColor, .raycastTarget = false, .anchor = Anchor::TopLeft,
-                                             .anchoredPosition = centreOf(h.timerFrame), .size = sizeOf(h.timerFrame)});
+                                                .color = h.timerFrameColor, .raycastTarget = false, .anchor = Anchor::TopLeft,
+                                                .anchoredPosition = centreOf(h.timerFrame), .size = sizeOf(h.timerFrame)});
   GameObject& slider = ui::makeSlider(e, frame, {.name = "TimerSlider", .backgroundColor = h.timerTrackColor,
                                                  .fillColor = colors::kMint, .anchor = Anchor::TopLeft,
                                                  .anchoredPosition = centreOf(h.timerSlider), .size = sizeOf(h.timerSlider),
@@ -239,8 +239,8 @@ void buildHud(Engine& e, GameObject& canvas, RegionsManager& m, MobilePaint& pai
   m.TimeText = text(e, frame, "TimeText", h.timeText, "60", h.timeTextSize).getComponent<Text>();
 
   GameObject& bonus = ui::makeImage(e, column, {.name = "TimeBonus", .sprite = "button", .color = colors::kSun, .raycastTarget = false,
-                                             .anchor = Anchor::TopLeft, .anchoredPosition = centreOf(h.timeBonus),
-                                             .size = sizeOf(h.timeBonus)});
+                                                .anchor = Anchor::TopLeft, .anchoredPosition = centreOf(h.timeBonus),
+                                                .size = sizeOf(h.timeBonus)});
   ui::makeImage(e, bonus, {.name = "Icon", .sprite = "icon_video", .preserveAspect = true, .raycastTarget = false,
                            .anchor = Anchor::Left, .anchoredPosition = {40, 4}, .size = {58, 58}});
   text(e, bonus, "Label", {70, 14, 80, 76}, h.timeBonusLabel, 34, colors::kWhite);
@@ -249,7 +249,7 @@ void buildHud(Engine& e, GameObject& canvas, RegionsManager& m, MobilePaint& pai
 
   // The reference colouring, for the player to copy.
   GameObject& goalFrame = ui::makeImage(e, column, {.name = "ColorImageFrame", .sprite = "panel", .anchor = Anchor::TopLeft,
-                                                 .anchoredPosition = centreOf(h.colorImageFrame), .size = sizeOf(h.colorImageFrame)});
+                                                    .anchoredPosition = centreOf(h.colorImageFrame), .size = sizeOf(h.colorImageFrame)});
   const float inner = h.colorImageFrame.w - 2 * h.colorImageInset;
   GameObject& goal = ui::makeRawImage(e, goalFrame, {.name = "ColorImage", .anchor = Anchor::Center, .size = {inner, inner}});
   auto* goalImage = goal.getComponent<RawImage>();
@@ -329,15 +329,15 @@ void buildBottom(Engine& e, GameObject& canvas, RegionsManager& m, const Painter
   // The mixer: the bowl, the mix in its opening (palette image, trigger, ColorMixer), the drop.
   GameObject& column = layoutColumn(e, area, "BottomColumn");
   ui::makeImage(e, column, {.name = "MixerBowl", .sprite = "mixer_bowl", .raycastTarget = false, .anchor = Anchor::TopLeft,
-                          .anchoredPosition = centreOf(b.bowl), .size = sizeOf(b.bowl)});
+                            .anchoredPosition = centreOf(b.bowl), .size = sizeOf(b.bowl)});
   GameObject& mixer = ui::makeImage(e, column, {.name = "Mixer", .sprite = "mixer_palette", .color = {1, 1, 1, 0}, .raycastTarget = false,
-                                              .anchor = Anchor::TopLeft, .anchoredPosition = centreOf(b.palette),
-                                              .size = sizeOf(b.palette)});
+                                                .anchor = Anchor::TopLeft, .anchoredPosition = centreOf(b.palette),
+                                                .size = sizeOf(b.palette)});
   mixer.addComponent<BoxCollider2D>().isTrigger = true;
   GameObject& dropPos = ui::makeNode(e, column, {.name = "DropPosition", .anchor = Anchor::TopLeft,
-                                               .anchoredPosition = {b.dropPosition.x, -b.dropPosition.y}, .size = {10, 10}});
+                                                 .anchoredPosition = {b.dropPosition.x, -b.dropPosition.y}, .size = {10, 10}});
   GameObject& drop = ui::makeImage(e, column, {.name = "PaintDrop", .sprite = "drop", .raycastTarget = false, .anchor = Anchor::TopLeft,
-                                             .anchoredPosition = centreOf(b.paintDrop), .size = sizeOf(b.paintDrop)});
+                                               .anchoredPosition = centreOf(b.paintDrop), .size = sizeOf(b.paintDrop)});
   drop.transform().localScale = {0, 0, 0};
   GameObject& clear = roundButton(e, column, "ClearButton", b.clearButton, "icon_clear", colors::kCoral, {});
   auto& colorMixer = mixer.addComponent<ColorMixer>();
@@ -352,9 +352,9 @@ void buildBottom(Engine& e, GameObject& canvas, RegionsManager& m, const Painter
     const float x = b.dropperLeft + static_cast<float>(i) * (b.dropperWidth + b.dropperSpacing);
     const float height = b.dropperBodyHeight + b.dropperTipHeight;
     GameObject& dropper = ui::makeImage(e, column, {.name = "Dropper" + std::to_string(i), .sprite = "dropper_body",
-                                                  .anchor = Anchor::TopLeft,
-                                                  .anchoredPosition = {x + b.dropperWidth * 0.5f, -(b.dropperTop + height * 0.5f)},
-                                                  .size = {b.dropperWidth, height}});
+                                                    .anchor = Anchor::TopLeft,
+                                                    .anchoredPosition = {x + b.dropperWidth * 0.5f, -(b.dropperTop + height * 0.5f)},
+                                                    .size = {b.dropperWidth, height}});
     // The body is drawn at the top of the object's rectangle; the rectangle is the whole dropper.
     dropper.getComponent<UiImage>()->color = {1, 1, 1, 0};
     ui::makeImage(e, dropper, {.name = "Color", .sprite = "dropper_color", .color = palette.droppers[i], .raycastTarget = false,
