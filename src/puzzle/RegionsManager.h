@@ -254,6 +254,8 @@ class RegionsManager : public platform::Component, public ResultReceiver {
 
   std::vector<std::string> toastsShown_;
   std::string lastPictureFile_;  // the picture file written last (for dumps)
+  // The view reset's two halves under way (the picture's glide, the zoom's).
+  platform::RoutineHandle resetMove_, resetZoom_;
   // The finished-picture view's opening or closing under way: the other one stops it.
   platform::RoutineHandle completionImageRoutine_;
 };

@@ -29,10 +29,17 @@ void RegionsManager::resetCamera() {
 
 void RegionsManager::moveCamera(Vec3 targetPosition, float targetZoom) {
   GameConfig::zoomPanEnable = false;
-  startRoutine(MoveOverSpeed(&transform(), targetPosition, kResetMoveSpeed));
+  // A reset asked for while one is under way (the button pressed twice, Done right after it)
+  // takes over from where the first has got to. Left side by side, the two would share the one
+  // arrival flag: the first to arrive would use it up, the other's zoom would wait for ever, and
+  // every later reset would give the gestures back before its zoom was done.
+  stopRoutine(resetMove_);
+  stopRoutine(resetZoom_);
+  waitForOther = false;
+  resetMove_ = startRoutine(MoveOverSpeed(&transform(), targetPosition, kResetMoveSpeed));
   const Camera* cam = Camera::main(engine());
   const float size = cam ? cam->orthographicSize : targetZoom;
-  startRoutine(MoveOverSize({size, 0, 0}, {targetZoom, 0, 0}, kResetZoomSpeed));
+  resetZoom_ = startRoutine(MoveOverSize({size, 0, 0}, {targetZoom, 0, 0}, kResetZoomSpeed));
 }
 
 Routine RegionsManager::MoveOverSpeed(Transform* objectToMove, Vec3 end, float speed) {
