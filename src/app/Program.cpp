@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <thread>
@@ -327,8 +328,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, ProgramOptions& out) 
                "With --headless it runs without a window on the software renderer, at a fixed 1/60 s a frame;\n"
                "without --script it then shows the first scene for one second."};
   app.set_help_flag("-h,--help", "Print this help and exit");
-  std::string dataDir, size, script, screenshot, ads, assets;
-  unsigned long long seed = 0;
+  std::string dataDir, size, script, screenshot, ads, assets, seed;
   app.add_option("--data-dir", dataDir, "Folder for preferences and saved pictures (default $XDG_DATA_HOME/huebrush)");
   app.add_option("--scene", out.scene, "Scene to start (default \"Main\", else the first registered scene)");
   app.add_option("--size", size, "Window size in points, or canvas size in pixels when headless (default 540x960)");
@@ -337,7 +337,8 @@ std::optional<int> parseCommandLine(int argc, char** argv, ProgramOptions& out) 
                  "Script to run, then exit. A bad line stops with its line number and exit status 2");
   app.add_option("--screenshot", screenshot, "PNG file of the last frame, written when the run ends");
   app.add_option("--ads", ads, "Configuration of the simulated ad networks (ads.json)");
-  auto* seedOpt = app.add_option("--seed", seed, "Seed of the game's random numbers (headless default 1)");
+  // Read as text: a number parser would wrap "-1" round to a huge seed instead of refusing it.
+  auto* seedOpt = app.add_option("--seed", seed, "Seed of the game's random numbers (headless default 1)")->type_name("UINT");
   app.add_option("--assets", assets, "Folder of the baked assets (default <program dir>/assets)");
   app.footer("Exit status: 0 done, 1 failure (missing assets or font, no window, unwritable file), "
              "2 bad command line or script.");
@@ -349,12 +350,29 @@ std::optional<int> parseCommandLine(int argc, char** argv, ProgramOptions& out) 
     app.exit(e);
     return kExitBadScript;
   }
+  // An empty file or folder name (an unset shell variable, say) would silently drop the option,
+  // and a run asked for a screenshot would succeed without writing one.
+  for (const char* name : {"--data-dir", "--scene", "--script", "--screenshot", "--ads", "--assets", "--size"}) {
+    const CLI::Option* opt = app.get_option(name);
+    if (opt->count() > 0 && opt->as<std::string>().empty()) {
+      printError(std::string(name) + " needs a value, not an empty one");
+      return kExitBadScript;
+    }
+  }
   if (!dataDir.empty()) out.dataDir = fs::path(dataDir);
   if (!script.empty()) out.script = fs::path(script);
   if (!screenshot.empty()) out.screenshot = fs::path(screenshot);
   if (!ads.empty()) out.adsFile = fs::path(ads);
   if (!assets.empty()) out.assets = fs::path(assets);
-  if (seedOpt->count() > 0) out.seed = seed;
+  if (seedOpt->count() > 0) {
+    unsigned long long value = 0;
+    const bool digits = !seed.empty() && seed.find_first_not_of("0123456789") == std::string::npos;
+    if (!digits || std::from_chars(seed.data(), seed.data() + seed.size(), value).ec != std::errc{}) {
+      printError("--seed must be a whole number from 0 to " + std::to_string(std::numeric_limits<unsigned long long>::max()) + ", not \"" + seed + "\"");
+      return kExitBadScript;
+    }
+    out.seed = value;
+  }
   if (!size.empty() && !parseSize(size, out.width, out.height)) {
     printError("--size must be WIDTHxHEIGHT with each from " + std::to_string(kMinSize) + " to " +
                std::to_string(kMaxSize) + ", not \"" + size + "\"");

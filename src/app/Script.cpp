@@ -96,6 +96,8 @@ class LineParser {
 
 ParsedScript parseScript(std::string_view text) {
   ParsedScript out;
+  // Some editors start a UTF-8 file with a byte-order mark; it is not part of the first command.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   int lineNo = 0;
   std::size_t pos = 0;
   while (pos <= text.size()) {

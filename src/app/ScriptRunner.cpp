@@ -34,6 +34,19 @@ Vec2 ScriptRunner::toEngine(Vec2 topLeft) {
   return {topLeft.x, static_cast<float>(host_.engine().screen().height) - topLeft.y};
 }
 
+std::vector<int> ScriptRunner::freeFingers(std::size_t count) {
+  const auto& touches = host_.engine().input().touches();
+  auto held = [&](int id) {
+    return std::any_of(touches.begin(), touches.end(), [&](const platform::Touch& t) {
+      return t.fingerId == id && t.phase != platform::TouchPhase::Ended && t.phase != platform::TouchPhase::Canceled;
+    });
+  };
+  std::vector<int> out;
+  for (int id = kGestureFingerA; out.size() < count; ++id)
+    if (!held(id)) out.push_back(id);
+  return out;
+}
+
 bool ScriptRunner::frames(int n) {
   for (int i = 0; i < n; ++i)
     if (!host_.stepFrame()) return false;
@@ -159,17 +172,15 @@ ScriptResult ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
         alive = frames(1);
         break;
       }
-      case K::Stroke: alive = gesture({kGestureFingerA}, {c.a}, {c.b}, c.seconds); break;
+      case K::Stroke: alive = gesture(freeFingers(1), {c.a}, {c.b}, c.seconds); break;
       case K::Pinch: {
         const Vec2 half0{c.b.x * 0.5f, 0}, half1{c.b.y * 0.5f, 0};
-        alive = gesture({kGestureFingerA, kGestureFingerB}, {c.a - half0, c.a + half0}, {c.a - half1, c.a + half1},
-                        c.seconds);
+        alive = gesture(freeFingers(2), {c.a - half0, c.a + half0}, {c.a - half1, c.a + half1}, c.seconds);
         break;
       }
       case K::Pan: {
         const Vec2 half{kPanSpread * 0.5f, 0};
-        alive = gesture({kGestureFingerA, kGestureFingerB}, {c.a - half, c.a + half}, {c.a - half + c.b, c.a + half + c.b},
-                        c.seconds);
+        alive = gesture(freeFingers(2), {c.a - half, c.a + half}, {c.a - half + c.b, c.a + half + c.b}, c.seconds);
         break;
       }
       case K::Tap: {
@@ -183,10 +194,11 @@ ScriptResult ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
           return fail(c, msg);
         }
         const Vec2 centre = m.visible.front().center();
-        input.touchDown(kGestureFingerA, toEngine(centre));
+        const int finger = freeFingers(1).front();
+        input.touchDown(finger, toEngine(centre));
         alive = frames(1);
         if (!alive) break;
-        input.touchUp(kGestureFingerA, toEngine(centre));
+        input.touchUp(finger, toEngine(centre));
         alive = frames(1);
         break;
       }

@@ -32,7 +32,8 @@ struct ScriptResult {
 
 class ScriptRunner {
  public:
-  // Finger ids the two-finger gestures use.
+  // Finger ids taps and gestures use; when the script holds one of them down with `touch`, the
+  // next ids that are free, so a tap is a second finger and the held one stays put.
   static constexpr int kGestureFingerA = 0, kGestureFingerB = 1;
   // Distance between the two fingers of a pan, in pixels.
   static constexpr float kPanSpread = 120;
@@ -55,6 +56,7 @@ class ScriptRunner {
   // Moves one or two fingers from their start to their end points, one move a frame.
   bool gesture(std::vector<int> fingers, std::vector<platform::Vec2> from, std::vector<platform::Vec2> to, float seconds);
   platform::Vec2 toEngine(platform::Vec2 topLeft);
+  std::vector<int> freeFingers(std::size_t count);
   ScriptResult fail(const ScriptCommand& c, std::string message);
 
   ScriptHost& host_;

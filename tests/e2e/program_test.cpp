@@ -100,6 +100,22 @@ TEST_F(Program, CommandLineErrorsAndHelp) {
   RunResult missing = run({"--script", file("absent.hbs").string()});
   EXPECT_EQ(missing.status, 1);
   EXPECT_NE(missing.err.find("absent.hbs"), std::string::npos) << missing.err;
+
+  // Values a shell gets wrong: a negative seed, an empty file name from an unset variable. Each
+  // is refused by name; none is dropped or wrapped round into something else.
+  struct Case {
+    std::vector<std::string> args;
+    std::string named;
+  } bad[] = {{{"--seed", "-1"}, "--seed"},
+             {{"--seed", "18446744073709551616"}, "--seed"},
+             {{"--screenshot", ""}, "--screenshot"},
+             {{"--script", ""}, "--script"},
+             {{"--ads", ""}, "--ads"}};
+  for (const Case& c : bad) {
+    RunResult r = run(c.args);
+    EXPECT_EQ(r.status, 2) << c.named << " " << c.args[1] << ": " << r.err;
+    EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
+  }
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ void Input::beginFrame() {
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = {};
   }
-  for (int b = 0; b < kButtons; ++b) down_[b] = up_[b] = false;
+  for (int b = 0; b < kButtons; ++b) down_[b] = up_[b] = canceled_[b] = false;
   keyDown_[0] = false;
 
   // An event that would hide a phase of its finger, button or key waits for the next frame,
@@ -25,8 +25,8 @@ void Input::beginFrame() {
   std::vector<long> changed, blocked;
   auto keyOf = [](const Event& e) -> long {
     switch (e.type) {
-      case Ev::TouchDown: case Ev::TouchMove: case Ev::TouchUp: return 1000 + e.id;
-      case Ev::MouseDown: case Ev::MouseUp: return 10 + e.id;
+      case Ev::TouchDown: case Ev::TouchMove: case Ev::TouchUp: case Ev::TouchCancel: return 1000 + e.id;
+      case Ev::MouseDown: case Ev::MouseUp: case Ev::MouseCancel: return 10 + e.id;
       case Ev::MouseMove: return 10;  // moves travel with the primary button
       case Ev::KeyDown: case Ev::KeyUp: return 1 + e.id;
     }
@@ -41,13 +41,13 @@ void Input::beginFrame() {
     bool defer = has(blocked, key);
     if (!defer) {
       switch (e.type) {
-        case Ev::TouchDown: case Ev::TouchUp: defer = has(changed, key); break;
+        case Ev::TouchDown: case Ev::TouchUp: case Ev::TouchCancel: defer = has(changed, key); break;
         case Ev::TouchMove: {
           Touch* t = findTouch(e.id);
           defer = t && t->phase == TouchPhase::Began && e.pos != t->position;  // keep the begin visible
           break;
         }
-        case Ev::MouseDown: case Ev::MouseUp: defer = valid(e.id) && has(changed, key); break;
+        case Ev::MouseDown: case Ev::MouseUp: case Ev::MouseCancel: defer = valid(e.id) && has(changed, key); break;
         case Ev::MouseMove: defer = (down_[0] || up_[0]) && e.pos != mousePos_; break;
         case Ev::KeyDown: case Ev::KeyUp: defer = has(changed, key); break;
       }
@@ -69,17 +69,20 @@ void Input::beginFrame() {
         changed.push_back(key);
         break;
       case Ev::TouchMove:
-        if (Touch* t = findTouch(e.id)) {
+        // A move after its finger lifted would turn the ended touch back into a moving one that
+        // never ends.
+        if (Touch* t = findTouch(e.id); t && t->phase != TouchPhase::Ended && t->phase != TouchPhase::Canceled) {
           t->deltaPosition = t->deltaPosition + (e.pos - t->position);
           t->position = e.pos;
           if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
         }
         break;
       case Ev::TouchUp:
+      case Ev::TouchCancel:
         if (Touch* t = findTouch(e.id)) {
           t->deltaPosition = t->deltaPosition + (e.pos - t->position);
           t->position = e.pos;
-          t->phase = TouchPhase::Ended;
+          t->phase = e.type == Ev::TouchUp ? TouchPhase::Ended : TouchPhase::Canceled;
           changed.push_back(key);
         }
         break;
@@ -95,10 +98,12 @@ void Input::beginFrame() {
         mousePos_ = e.pos;
         break;
       case Ev::MouseUp:
+      case Ev::MouseCancel:
         if (!valid(e.id)) break;
         mousePos_ = e.pos;
         held_[e.id] = false;
         up_[e.id] = true;
+        canceled_[e.id] = e.type == Ev::MouseCancel;
         changed.push_back(key);
         break;
       case Ev::KeyDown:

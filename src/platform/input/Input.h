@@ -23,13 +23,23 @@ enum class Key { Back };
 
 class Input {
  public:
+  // Finger ids from here on belong to the desktop gestures the mouse makes (the wheel's pinch,
+  // the right-drag's pan). The game's gesture code reads them as fingers; the UI does not press,
+  // click or scroll with them, as a wheel turn or a right-drag is no tap.
+  static constexpr int kFirstGestureFingerId = 100;
+  static bool isGestureFinger(int fingerId) { return fingerId >= kFirstGestureFingerId; }
+
   // Feeding, from a backend or a script.
   void touchDown(int fingerId, Vec2 pos) { queue_.push_back({Ev::TouchDown, fingerId, pos}); }
   void touchMove(int fingerId, Vec2 pos) { queue_.push_back({Ev::TouchMove, fingerId, pos}); }
   void touchUp(int fingerId, Vec2 pos) { queue_.push_back({Ev::TouchUp, fingerId, pos}); }
+  // The finger is gone without a release (the window lost focus): phase Canceled, no tap.
+  void touchCancel(int fingerId, Vec2 pos) { queue_.push_back({Ev::TouchCancel, fingerId, pos}); }
   void mouseDown(int button, Vec2 pos) { queue_.push_back({Ev::MouseDown, button, pos}); }
   void mouseMove(Vec2 pos) { queue_.push_back({Ev::MouseMove, 0, pos}); }
   void mouseUp(int button, Vec2 pos) { queue_.push_back({Ev::MouseUp, button, pos}); }
+  // The button comes up without a release the player made: up as usual, but no click.
+  void mouseCancel(int button, Vec2 pos) { queue_.push_back({Ev::MouseCancel, button, pos}); }
   void keyDown(Key k) { queue_.push_back({Ev::KeyDown, static_cast<int>(k), {}}); }
   void keyUp(Key k) { queue_.push_back({Ev::KeyUp, static_cast<int>(k), {}}); }
 
@@ -44,6 +54,8 @@ class Input {
   bool getMouseButtonDown(int button) const { return valid(button) && down_[button]; }
   bool getMouseButton(int button) const { return valid(button) && held_[button]; }
   bool getMouseButtonUp(int button) const { return valid(button) && up_[button]; }
+  // In the frame of its up: whether that up was a cancel.
+  bool getMouseButtonCanceled(int button) const { return valid(button) && canceled_[button]; }
   bool getKeyDown(Key k) const { return keyDown_[static_cast<int>(k)]; }
   bool getKey(Key k) const { return keyHeld_[static_cast<int>(k)]; }
   // True once a mouse has been used: desktop, where the mouse is the primary pointer.
@@ -51,7 +63,7 @@ class Input {
   bool hasPending() const { return !queue_.empty(); }
 
  private:
-  enum class Ev { TouchDown, TouchMove, TouchUp, MouseDown, MouseMove, MouseUp, KeyDown, KeyUp };
+  enum class Ev { TouchDown, TouchMove, TouchUp, TouchCancel, MouseDown, MouseMove, MouseUp, MouseCancel, KeyDown, KeyUp };
   struct Event {
     Ev type;
     int id;
@@ -64,7 +76,7 @@ class Input {
   std::deque<Event> queue_;
   std::vector<Touch> touches_;
   Vec2 mousePos_{};
-  bool down_[kButtons] = {}, held_[kButtons] = {}, up_[kButtons] = {};
+  bool down_[kButtons] = {}, held_[kButtons] = {}, up_[kButtons] = {}, canceled_[kButtons] = {};
   bool keyDown_[1] = {}, keyHeld_[1] = {};
   bool mousePresent_ = false;
 };

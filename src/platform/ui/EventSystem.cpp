@@ -93,9 +93,14 @@ void EventSystem::processFrame() {
   processing_ = true;
   for (Canvas* c : engine().findObjectsOfType<Canvas>()) c->ensureLayout();
   Input& in = engine().input();
-  if (in.touchCount() > 0) {
-    // Copy: a handler may feed input, but never this frame's touches.
-    std::vector<Touch> touches = in.touches();
+  constexpr int mouseId = PointerEventData::kMousePointerId;
+  auto mouse = pointers_.find(mouseId);
+  const bool mouseHeld = mouse != pointers_.end() && mouse->second.down;
+  // Copy: a handler may feed input, but never this frame's touches.
+  std::vector<Touch> touches;
+  for (const Touch& t : in.touches())
+    if (!Input::isGestureFinger(t.fingerId)) touches.push_back(t);
+  if (!touches.empty()) {
     for (const Touch& t : touches) {
       switch (t.phase) {
         case TouchPhase::Began:
@@ -109,20 +114,23 @@ void EventSystem::processFrame() {
         case TouchPhase::Ended:
         case TouchPhase::Canceled:
           move(t.fingerId, t.position);
-          release(t.fingerId, t.position);
+          release(t.fingerId, t.position, t.phase == TouchPhase::Canceled);
           break;
       }
     }
-  } else {
-    constexpr int id = PointerEventData::kMousePointerId;
+  }
+  // The mouse presses only while no finger is down, but a press it already holds is followed to
+  // its release even when fingers arrive meanwhile: otherwise the pressed button or the dragged
+  // scroll view would never hear it end.
+  if (touches.empty() || mouseHeld) {
     Vec2 pos = in.mousePosition();
-    if (in.getMouseButtonDown(0))
-      press(id, pos);
+    if (in.getMouseButtonDown(0) && touches.empty())
+      press(mouseId, pos);
     else if (in.getMouseButton(0))
-      move(id, pos);
+      move(mouseId, pos);
     if (in.getMouseButtonUp(0)) {
-      move(id, pos);
-      release(id, pos);
+      move(mouseId, pos);
+      release(mouseId, pos, in.getMouseButtonCanceled(0));
     }
   }
   processing_ = false;
@@ -190,7 +198,7 @@ void EventSystem::move(int id, Vec2 pos) {
   if (Component* still = p.dragHandler.get()) dynamic_cast<DragHandler*>(still)->onDrag(e);
 }
 
-void EventSystem::release(int id, Vec2 pos) {
+void EventSystem::release(int id, Vec2 pos, bool canceled) {
   auto it = pointers_.find(id);
   if (it == pointers_.end() || !it->second.down) return;
   PointerState p = it->second;
@@ -200,7 +208,7 @@ void EventSystem::release(int id, Vec2 pos) {
   if (target) sendPointerUp(target, e);
   // pointer-up handlers may have destroyed or moved things; look again.
   target = p.pressTarget.get();
-  if (target && p.eligibleForClick && !target->isDestroying() && target->activeInHierarchy()) {
+  if (target && p.eligibleForClick && !canceled && !target->isDestroying() && target->activeInHierarchy()) {
     Graphic* hit = raycast(pos);
     GameObject* clickOwner = nullptr;
     auto* click = findUp<PointerClickHandler>(hit ? &hit->gameObject() : nullptr, &clickOwner);

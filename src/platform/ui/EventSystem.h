@@ -126,7 +126,8 @@ class EventSystem : public Component, public SelectionQuery {
   };
   void press(int id, Vec2 pos);
   void move(int id, Vec2 pos);
-  void release(int id, Vec2 pos);
+  // A canceled press (its finger or button taken away, not lifted) ends without a click.
+  void release(int id, Vec2 pos, bool canceled = false);
   Routine triggerLoop();
 
   ObjectRef selected_;

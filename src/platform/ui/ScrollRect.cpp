@@ -98,14 +98,26 @@ void ScrollRect::onInitializePotentialDrag(const PointerEventData&) { velocity_ 
 
 void ScrollRect::onBeginDrag(const PointerEventData& e) {
   if (!ready()) return;
+  // A second finger does not re-anchor the drag: the content would jump between the two.
+  if (dragging_ && e.pointerId != dragPointer_) return;
   dragging_ = true;
+  dragPointer_ = e.pointerId;
   velocity_ = {};
   dragStartPointer_ = pointerInViewport(e.position);
   dragStartContent_ = content->anchoredPosition();
 }
 
 void ScrollRect::onDrag(const PointerEventData& e) {
-  if (!ready() || !dragging_) return;
+  if (!ready()) return;
+  if (dragging_ && e.pointerId != dragPointer_) return;
+  if (!dragging_) {
+    // The finger that moved the content lifted while this one still drags: it carries on from
+    // where it was before this move, so the move is not lost and nothing jumps.
+    dragging_ = true;
+    dragPointer_ = e.pointerId;
+    dragStartPointer_ = pointerInViewport(e.position - e.delta);
+    dragStartContent_ = content->anchoredPosition();
+  }
   Vec2 d = pointerInViewport(e.position) - dragStartPointer_;
   if (!horizontal) d.x = 0;
   if (!vertical) d.y = 0;
@@ -113,7 +125,9 @@ void ScrollRect::onDrag(const PointerEventData& e) {
   moveContent(clampOffset());
 }
 
-void ScrollRect::onEndDrag(const PointerEventData&) { dragging_ = false; }
+void ScrollRect::onEndDrag(const PointerEventData& e) {
+  if (e.pointerId == dragPointer_) dragging_ = false;
+}
 
 void ScrollRect::update() {
   if (!ready()) return;

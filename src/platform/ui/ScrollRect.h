@@ -54,6 +54,8 @@ class ScrollRect : public Component, public DragHandler {
   Vec2 pointerInViewport(Vec2 screen) const;
 
   bool dragging_ = false;
+  // The one finger that moves the content; others on the view wait, and take over when it lifts.
+  int dragPointer_ = 0;
   Vec2 dragStartPointer_{}, dragStartContent_{};
   Vec2 velocity_{};
   Vec2 lastContentPos_{};

@@ -65,6 +65,10 @@ TEST(TtfFont, WrapsAndCachesOneFontPerSize) {
   Vec2 wrapped = fonts->measure(text, narrow);
   EXPECT_LE(wrapped.x, 120);
   EXPECT_GT(wrapped.y, oneLine.y * 1.5f);
+  // A line break starts a new line without wrapping too.
+  Vec2 broken = fonts->measure("Solve Previous\nPuzzle", wide);
+  EXPECT_GT(broken.y, oneLine.y * 1.5f);
+  EXPECT_LT(broken.x, oneLine.x);
   const std::size_t open = fonts->openFontCount();
   fonts->render(text, wide);
   EXPECT_EQ(fonts->openFontCount(), open);

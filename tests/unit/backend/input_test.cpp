@@ -181,6 +181,66 @@ TEST_F(Translation, RightDragPansWithTwoTouches) {
   EXPECT_EQ(input.touchCount(), 0);
 }
 
+TEST_F(Translation, AWheelNotchElsewherePinchesAboutTheNewCursor) {
+  sdl.handle(wheel(1, 100, 200));
+  sdl.tick();
+  input.beginFrame();
+  sdl.tick();
+  input.beginFrame();
+  ASSERT_EQ(input.touchCount(), 2);
+  // The cursor moved across the picture before the next notch.
+  sdl.handle(wheel(1, 50, 40));
+  Vec2 centre{};
+  for (int frame = 0; frame < 6; ++frame) {
+    sdl.tick();
+    input.beginFrame();
+    if (input.touchCount() == 2 && input.getTouch(0).phase == TouchPhase::Began)
+      centre = (input.getTouch(0).position + input.getTouch(1).position) * 0.5f;
+  }
+  EXPECT_EQ(centre, (Vec2{100, 880})) << "a new pinch lands about the cursor";
+}
+
+// What the engine holds down must come up when the releases can no longer reach the window:
+// otherwise a pan follows the free cursor and a button stays pressed.
+TEST_F(Translation, LostReleasesLiftFingersButtonsAndThePan) {
+  SDL_Event focusLost{};
+  focusLost.type = SDL_WINDOWEVENT;
+  focusLost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+
+  // Alt-tab in the middle of a right-drag, with a finger and the left button down too.
+  sdl.handle(mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 100, 100));
+  sdl.handle(finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f));
+  sdl.handle(mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 100));
+  input.beginFrame();
+  input.beginFrame();
+  ASSERT_EQ(input.touchCount(), 3);
+  EXPECT_TRUE(sdl.handle(focusLost));
+  input.beginFrame();
+  for (const Touch& t : input.touches())
+    EXPECT_EQ(t.phase, t.fingerId == 0 ? TouchPhase::Canceled : TouchPhase::Ended) << t.fingerId;
+  EXPECT_TRUE(input.getMouseButtonUp(0));
+  EXPECT_TRUE(input.getMouseButtonCanceled(0)) << "an up nobody made is no click";
+  EXPECT_FALSE(input.getMouseButton(0));
+  EXPECT_FALSE(input.getMouseButton(1));
+  EXPECT_FALSE(sdl.panActive());
+  sdl.handle(mouseMotion(150, 150, 0));
+  input.beginFrame();
+  EXPECT_EQ(input.touchCount(), 0) << "the cursor moves freely afterwards";
+  EXPECT_FALSE(sdl.handle(finger(SDL_FINGERMOTION, 5, 0.6f, 0.6f))) << "the lifted finger is forgotten";
+
+  // A right button released where the window could not see it: the next motion says so.
+  sdl.handle(mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 100, 100));
+  input.beginFrame();
+  ASSERT_EQ(input.touchCount(), 2);
+  sdl.handle(mouseMotion(140, 100, 0));
+  input.beginFrame();
+  ASSERT_EQ(input.touchCount(), 2);
+  EXPECT_EQ(input.getTouch(0).phase, TouchPhase::Ended);
+  EXPECT_EQ(input.getTouch(0).deltaPosition, Vec2{}) << "the pan does not follow the free cursor";
+  input.beginFrame();
+  EXPECT_EQ(input.touchCount(), 0);
+}
+
 // The whole backend with SDL's dummy video driver: a window without a display.
 TEST(SdlBackendWindow, OpensAndFeedsTheEngine) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);

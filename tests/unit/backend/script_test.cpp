@@ -4,6 +4,7 @@
 // the widgets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "EngineFixture.h"
@@ -19,6 +20,20 @@ namespace {
 using platform::Touch;
 using platform::TouchPhase;
 using platform::Vec2;
+
+// Files saved by other editors: a byte-order mark and Windows line ends change neither the
+// commands nor the line numbers errors report.
+TEST(ScriptParse, ByteOrderMarkAndWindowsLineEnds) {
+  ParsedScript ok = parseScript("\xEF\xBB\xBFwait 1\r\nframes 2\r\n");
+  ASSERT_FALSE(ok.error) << ok.error->message;
+  ASSERT_EQ(ok.commands.size(), 2u);
+  EXPECT_EQ(ok.commands[0].kind, ScriptCommand::Kind::Wait);
+  EXPECT_EQ(ok.commands[1].line, 2);
+  ParsedScript bad = parseScript("\xEF\xBB\xBF# setup\r\nwait 1\r\nfly away\r\n");
+  ASSERT_TRUE(bad.error);
+  EXPECT_EQ(bad.error->line, 3);
+  EXPECT_EQ(bad.error->message, "fly: unknown command");
+}
 
 class TouchLog : public platform::Component {
  public:
@@ -136,6 +151,28 @@ TEST_F(Runner, TapLandsOnTheCentreInTopLeftScriptPixels) {
   EXPECT_NEAR(engineCentre.x, rect.center().x, 0.5f);
   EXPECT_NEAR(engineCentre.y, 960 - rect.center().y, 0.5f);
   EXPECT_GT(engineCentre.y, 480) << "the button sits above the middle of the screen";
+}
+
+// A finger the script holds down stays where it is while a tap or a stroke happens: those use
+// another finger, as a player's second hand would.
+TEST_F(Runner, TapsAndStrokesUseAFingerTheScriptDoesNotHold) {
+  int clicks = 0;
+  button("Play", {0, 300}, &clicks);
+  backend.frames(2);
+  log->frames.clear();
+  ASSERT_TRUE(Runner::play("touch down 0 20 900\ntap Play\nstroke 100 100 200 100 0.1\ntouch up 0 20 900\n").ok);
+  EXPECT_EQ(clicks, 1);
+  for (const auto& frame : log->frames) {
+    auto held = std::find_if(frame.begin(), frame.end(), [](const Touch& t) { return t.fingerId == 0; });
+    ASSERT_NE(held, frame.end());
+    EXPECT_EQ(held->position, (Vec2{20, 60})) << "the held finger never moves";
+    if (&frame != &log->frames.back()) {
+      EXPECT_NE(held->phase, TouchPhase::Ended);
+    }
+  }
+  const auto& tapFrame = log->frames[1];
+  ASSERT_EQ(tapFrame.size(), 2u);
+  EXPECT_EQ(tapFrame[1].fingerId, 1);
 }
 
 TEST_F(Runner, PinchAndPanMoveTwoFingers) {

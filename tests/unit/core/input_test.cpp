@@ -42,3 +42,23 @@ TEST(InputFrames, MouseButtonsAndBackKey) {
   EXPECT_TRUE(in.getMouseButtonUp(0));
   EXPECT_FALSE(in.getKeyDown(Key::Back));
 }
+
+TEST(InputFrames, OneFingerLiftsWhileAnotherMoves) {
+  Input in;
+  in.touchDown(0, {0, 0});
+  in.touchDown(1, {50, 0});
+  in.beginFrame();
+  in.touchUp(0, {0, 0});
+  in.touchMove(1, {60, 0});
+  in.touchMove(0, {5, 5});  // a stray move after the lift
+  in.beginFrame();
+  ASSERT_EQ(in.touchCount(), 2);
+  EXPECT_EQ(in.getTouch(0).phase, TouchPhase::Ended);
+  EXPECT_EQ(in.getTouch(0).position, Vec2(0, 0));
+  EXPECT_EQ(in.getTouch(1).phase, TouchPhase::Moved);
+  EXPECT_EQ(in.getTouch(1).deltaPosition, Vec2(10, 0));
+  in.beginFrame();
+  ASSERT_EQ(in.touchCount(), 1) << "the lifted finger is gone";
+  EXPECT_EQ(in.getTouch(0).fingerId, 1);
+  EXPECT_EQ(in.getTouch(0).phase, TouchPhase::Stationary);
+}

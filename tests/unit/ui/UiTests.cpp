@@ -148,6 +148,110 @@ TEST_F(UiTest, TapSelectsTheButtonBeforeItsClickRunsAndAPressElsewhereClearsIt) 
   EXPECT_EQ(events->currentSelectedGameObject(), nullptr);
 }
 
+// A mouse press already held goes on to its release while fingers touch the screen (a laptop
+// with a touch screen), so the button does not stay pressed (and drawn pressed) for good.
+TEST_F(UiTest, AMousePressHeldWhileTouchesArriveStillEnds) {
+  int clicks = 0;
+  GameObject& button = ui::makeButton(engine, *canvas, {.name = "Play", .size = {220, 120}, .onClick = {[&] { ++clicks; }}});
+  auto* b = button.getComponent<Button>();
+  backend.mouseDown({270, 480});
+  backend.frames(1);
+  ASSERT_TRUE(b->isPressed());
+  backend.touchDown(0, {100, 100});
+  backend.touchDown(1, {200, 100});
+  backend.frames(1);
+  backend.mouseUp({270, 480});
+  backend.frames(1);
+  EXPECT_FALSE(b->isPressed());
+  EXPECT_EQ(clicks, 1) << "released on the button it pressed";
+  // A new mouse press while the fingers are down is not taken.
+  backend.mouseDown({270, 480});
+  backend.frames(1);
+  EXPECT_FALSE(b->isPressed());
+  backend.touchUp(0, {100, 100});
+  backend.touchUp(1, {200, 100});
+  backend.mouseUp({270, 480});
+  backend.frames(2);
+  EXPECT_EQ(clicks, 1);
+}
+
+// A slider follows the finger from the press on (no drag threshold), stays inside its range,
+// reports each change once, and a display slider ignores fingers.
+TEST_F(UiTest, ASliderFollowsTheFingerInsideItsRange) {
+  std::vector<float> reported;
+  GameObject& go = ui::makeSlider(engine, *canvas,
+                                  {.name = "Volume", .minValue = 0, .maxValue = 10, .value = 5, .wholeNumbers = true,
+                                   .onValueChanged = {[&](float v) { reported.push_back(v); }}});
+  auto* slider = go.getComponent<Slider>();
+  backend.frames(1);
+  // 600 x 60 reference units: 300 pixels wide from x 120 to 420.
+  backend.touchDown(0, {195, 480});  // a quarter along: 2.5 rounds to 3
+  backend.frames(1);
+  EXPECT_EQ(slider->value(), 3);
+  backend.touchMove(0, {201, 480});  // a small move is not lost to a threshold: 2.7 -> 3, no report
+  backend.frames(1);
+  backend.touchMove(0, {390, 480});  // 9
+  backend.frames(1);
+  backend.touchMove(0, {600, 480});  // past the end
+  backend.frames(1);
+  backend.touchUp(0, {600, 480});
+  backend.frames(1);
+  EXPECT_EQ(reported, (std::vector<float>{3, 9, 10}));
+  slider->setMaxValue(8);
+  EXPECT_EQ(slider->value(), 8) << "a smaller range keeps the value inside";
+  EXPECT_NEAR(slider->normalizedValue(), 1, 1e-6f);
+
+  slider->interactable = false;
+  backend.drag({195, 480}, {300, 480}, 0.1f);
+  EXPECT_EQ(slider->value(), 8);
+  EXPECT_EQ(reported.back(), 8);
+}
+
+// A press taken away (the window lost focus) ends the press without a click.
+TEST_F(UiTest, ACanceledPressIsNoClick) {
+  int clicks = 0;
+  GameObject& button = ui::makeButton(engine, *canvas, {.name = "Play", .size = {220, 120}, .onClick = {[&] { ++clicks; }}});
+  auto* b = button.getComponent<Button>();
+  Input& in = engine.input();
+  in.touchDown(0, backend.toEngine({270, 480}));
+  backend.frames(1);
+  ASSERT_TRUE(b->isPressed());
+  in.touchCancel(0, backend.toEngine({270, 480}));
+  backend.frames(2);
+  EXPECT_FALSE(b->isPressed());
+  backend.mouseDown({270, 480});
+  backend.frames(1);
+  ASSERT_TRUE(b->isPressed());
+  in.mouseCancel(0, backend.toEngine({270, 480}));
+  backend.frames(2);
+  EXPECT_FALSE(b->isPressed());
+  EXPECT_EQ(clicks, 0);
+  backend.tap({270, 480});
+  EXPECT_EQ(clicks, 1) << "the next tap clicks as usual";
+}
+
+// The wheel's pinch and the right-drag's pan arrive as two fingers for the game's zoom; over a
+// button they are no tap: nothing is pressed, selected or clicked, and the mouse keeps working.
+TEST_F(UiTest, DesktopGestureFingersDoNotPressTheUi) {
+  int clicks = 0;
+  GameObject& button = ui::makeButton(engine, *canvas, {.name = "Play", .size = {220, 120}, .onClick = {[&] { ++clicks; }}});
+  const int a = Input::kFirstGestureFingerId, b = a + 1;
+  backend.touchDown(a, {250, 480});
+  backend.touchDown(b, {290, 480});
+  backend.frames(1);
+  EXPECT_FALSE(button.getComponent<Button>()->isPressed());
+  EXPECT_EQ(events->currentSelectedGameObject(), nullptr);
+  backend.mouseDown({270, 480});  // a left click while the pinch's fingers still rest
+  backend.frames(1);
+  backend.mouseUp({270, 480});
+  backend.frames(1);
+  EXPECT_EQ(clicks, 1);
+  backend.touchUp(a, {250, 480});
+  backend.touchUp(b, {290, 480});
+  backend.frames(2);
+  EXPECT_EQ(clicks, 1);
+}
+
 class ScrollTest : public UiTest {
  protected:
   ScrollTest() {
@@ -203,6 +307,39 @@ TEST_F(ScrollTest, AFlingGlidesAndComesToRestInsideTheBounds) {
   }
   scroll->setNormalizedPosition({0, 0.5f});
   EXPECT_NEAR(scroll->normalizedPosition().y, 0.5f, 1e-4f);
+  EXPECT_EQ(clicks, 0);
+}
+
+// Two fingers on one scroll view: the first moves the content, the second does not make it jump
+// to itself, and when the first lifts the second carries on without a jump or a lost move.
+TEST_F(ScrollTest, ASecondFingerNeitherJumpsTheContentNorStopsItWhenTheFirstLifts) {
+  scroll->setNormalizedPosition({0, 0.5f});
+  scroll->inertia = false;
+  auto top = [&] { return scroll->content->screenRect().yMax(); };
+  auto step = [&] { engine.step(HeadlessBackend::kStep); };
+  backend.touchDown(0, {200, 600});
+  step();
+  backend.touchMove(0, {200, 550});
+  step();
+  const float start = top();
+  backend.touchDown(1, {350, 600});
+  step();
+  backend.touchMove(1, {350, 500});
+  step();
+  EXPECT_NEAR(top(), start, 0.01f) << "the second finger is not in charge";
+  backend.touchMove(0, {200, 530});
+  step();
+  EXPECT_NEAR(top(), start + 20, 0.01f) << "the first finger still is, from where it was";
+  backend.touchUp(0, {200, 530});
+  backend.touchMove(1, {350, 460});
+  step();
+  EXPECT_NEAR(top(), start + 60, 0.01f) << "the second finger takes over, its move counted";
+  backend.touchMove(1, {350, 440});
+  step();
+  EXPECT_NEAR(top(), start + 80, 0.01f);
+  backend.touchUp(1, {350, 440});
+  backend.frames(2);
+  EXPECT_FALSE(scroll->isDragging());
   EXPECT_EQ(clicks, 0);
 }
 
@@ -302,6 +439,40 @@ struct TriggerLog : Component, TriggerHandler {
   std::vector<BoxCollider2D*> entered;
   void onTriggerEnter2D(BoxCollider2D& other) override { entered.push_back(&other); }
 };
+
+// A finger already resting on the screen (the other hand on the picture) must not steal the
+// dropper from the finger that grabbed it, nor take it over when that finger lifts.
+TEST_F(UiTest, TheSelectedObjectFollowsTheFingerThatGrabbedIt) {
+  GameObject& dropper = ui::makeImage(
+      engine, *canvas,
+      {.name = "Dropper", .anchor = Anchor::TopLeft, .pivot = {0.5f, 0.5f}, .anchoredPosition = {200, -400}, .size = {120, 200}});
+  auto& drag = dropper.addComponent<TouchSelectable>();
+  backend.frames(1);
+  const Vec2 grab{100, 200};  // top-left pixels, the dropper's centre
+  backend.touchDown(3, {450, 900});
+  backend.frames(1);
+  backend.touchDown(0, grab);
+  engine.step(HeadlessBackend::kStep);
+  drag.select();  // from the press's handler, in the frame of the press
+  backend.touchMove(0, grab + Vec2{40, 0});
+  backend.touchMove(3, {400, 850});
+  backend.frames(1);
+  EXPECT_NEAR(dropper.transform().position().x, 140, 0.01f);
+  EXPECT_NEAR(dropper.transform().position().y, 760, 0.01f);
+
+  backend.touchUp(0, grab + Vec2{40, 0});
+  backend.frames(1);
+  backend.touchMove(3, {300, 800});
+  backend.frames(2);
+  EXPECT_NEAR(dropper.transform().position().x, 140, 0.01f) << "the resting finger does not take it over";
+  // A new press grabs it afresh, where it lands.
+  backend.touchDown(0, {140, 200});
+  backend.frames(1);
+  backend.touchMove(0, {160, 220});
+  backend.frames(1);
+  EXPECT_NEAR(dropper.transform().position().x, 160, 0.01f);
+  EXPECT_NEAR(dropper.transform().position().y, 740, 0.01f);
+}
 
 TEST_F(UiTest, ADraggedDropperEntersTheMixerOncePerContact) {
   // The mixer: a trigger at the bottom centre; the dropper is grabbed off-centre and dragged.

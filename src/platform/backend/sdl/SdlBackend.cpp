@@ -102,6 +102,7 @@ void SdlBackend::handleEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
         updateSizes();
+      input_.handle(event);  // losing focus lifts what is held
       return;
     case SDL_RENDER_TARGETS_RESET:
       // The GPU dropped the targets' content; the next frame redraws every pass anyway.

@@ -54,6 +54,8 @@ TTF_Font* TtfFontRasterizer::fontFor(const TextStyle& style) {
   return font;
 }
 
+static bool hasLineBreak(const std::string& utf8) { return utf8.find('\n') != std::string::npos; }
+
 static int wrappedAlignOf(TextAlign a) {
   switch (a) {
     case TextAlign::UpperLeft: case TextAlign::MiddleLeft: case TextAlign::LowerLeft: return TTF_WRAPPED_ALIGN_LEFT;
@@ -68,9 +70,10 @@ std::shared_ptr<Texture> TtfFontRasterizer::render(const std::string& utf8, cons
   if (!font) return nullptr;
   const SDL_Color white{255, 255, 255, 255};
   SDL_Surface* text = nullptr;
-  if (style.wrapWidth > 0) {
+  // The single-line renderer drops line breaks; the wrapped one with no width breaks only there.
+  if (style.wrapWidth > 0 || hasLineBreak(utf8)) {
     TTF_SetFontWrappedAlign(font, wrappedAlignOf(style.align));
-    text = TTF_RenderUTF8_Blended_Wrapped(font, utf8.c_str(), white, static_cast<Uint32>(style.wrapWidth));
+    text = TTF_RenderUTF8_Blended_Wrapped(font, utf8.c_str(), white, static_cast<Uint32>(std::max(0, style.wrapWidth)));
   } else {
     text = TTF_RenderUTF8_Blended(font, utf8.c_str(), white);
   }
@@ -98,7 +101,7 @@ Vec2 TtfFontRasterizer::measure(const std::string& utf8, const TextStyle& style)
   if (utf8.empty()) return {};
   TTF_Font* font = fontFor(style);
   if (!font) return {};
-  if (style.wrapWidth > 0) {
+  if (style.wrapWidth > 0 || hasLineBreak(utf8)) {
     // Wrapped layout is only known once the lines are broken: render and take the size.
     auto tex = render(utf8, style);
     return tex ? Vec2{static_cast<float>(tex->width()), static_cast<float>(tex->height())} : Vec2{};

@@ -38,7 +38,12 @@ int SdlInputTranslator::fingerIdFor(SDL_TouchID touch, SDL_FingerID finger, bool
   return id;
 }
 
-void SdlInputTranslator::releaseFinger(SDL_TouchID touch, SDL_FingerID finger) { fingers_.erase({touch, finger}); }
+void SdlInputTranslator::releaseFinger(SDL_TouchID touch, SDL_FingerID finger) {
+  if (auto it = fingers_.find({touch, finger}); it != fingers_.end()) {
+    fingerPos_.erase(it->second);
+    fingers_.erase(it);
+  }
+}
 
 float SdlInputTranslator::panHalfSpread() const { return 0.05f * static_cast<float>(std::min(canvasW_, canvasH_)); }
 
@@ -49,6 +54,9 @@ void SdlInputTranslator::pinchFingers(Vec2& a, Vec2& b) const {
 
 void SdlInputTranslator::wheel(float notches, Vec2 cursor) {
   if (notches == 0 || pan_.active) return;
+  // The fingers of a pinch stay where they landed; a notch with the cursor elsewhere starts a
+  // new pinch there, so the zoom stays about the cursor.
+  if (pinch_.active && std::hypot(cursor.x - pinch_.centre.x, cursor.y - pinch_.centre.y) > 4.0f) endPinch();
   if (!pinch_.active) {
     pinch_ = {};
     pinch_.active = true;
@@ -76,6 +84,27 @@ void SdlInputTranslator::endPinch() {
   pinch_ = {};
 }
 
+void SdlInputTranslator::endPan(Vec2 cursor) {
+  if (!pan_.active) return;
+  const float h = panHalfSpread();
+  pan_.active = false;
+  input_.touchUp(kPanFingerA, cursor - Vec2{h, 0});
+  input_.touchUp(kPanFingerB, cursor + Vec2{h, 0});
+}
+
+void SdlInputTranslator::releaseAll() {
+  endPinch();
+  endPan(pan_.cursor);
+  for (int b = 0; b < 3; ++b)
+    if (buttonHeld_[b]) {
+      buttonHeld_[b] = false;
+      input_.mouseCancel(b, cursor_);
+    }
+  for (auto& [id, pos] : fingerPos_) input_.touchCancel(id, pos);
+  fingerPos_.clear();
+  fingers_.clear();
+}
+
 void SdlInputTranslator::tick() {
   if (!pinch_.active) return;
   if (pinch_.justStarted) {  // the fingers' first frame shows them landing, not moving
@@ -99,7 +128,11 @@ bool SdlInputTranslator::handle(const SDL_Event& e) {
     case SDL_MOUSEMOTION: {
       if (e.motion.which == SDL_TOUCH_MOUSEID) return false;  // fingers arrive as touches
       Vec2 p = windowToEngine(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+      cursor_ = p;
       input_.mouseMove(p);
+      // A right button that is no longer held lost its release (it went up outside the window
+      // with nothing capturing the mouse): the pan ends instead of following a free cursor.
+      if (pan_.active && !(e.motion.state & SDL_BUTTON_RMASK)) endPan(pan_.cursor);
       if (pan_.active) {
         pan_.cursor = p;
         const float h = panHalfSpread();
@@ -115,20 +148,20 @@ bool SdlInputTranslator::handle(const SDL_Event& e) {
       Vec2 p = windowToEngine(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
       int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
       if (button < 0) return false;
+      cursor_ = p;
+      buttonHeld_[button] = down;
       if (down) input_.mouseDown(button, p);
       else input_.mouseUp(button, p);
       if (button == 1) {
-        const float h = panHalfSpread();
         if (down && !pan_.active) {
+          const float h = panHalfSpread();
           endPinch();
           pan_.active = true;
           pan_.cursor = p;
           input_.touchDown(kPanFingerA, p - Vec2{h, 0});
           input_.touchDown(kPanFingerB, p + Vec2{h, 0});
-        } else if (!down && pan_.active) {
-          pan_.active = false;
-          input_.touchUp(kPanFingerA, p - Vec2{h, 0});
-          input_.touchUp(kPanFingerB, p + Vec2{h, 0});
+        } else if (!down) {
+          endPan(p);
         }
       }
       return true;
@@ -147,6 +180,7 @@ bool SdlInputTranslator::handle(const SDL_Event& e) {
       Vec2 p = normalizedToEngine(e.tfinger.x, e.tfinger.y);
       int id = fingerIdFor(e.tfinger.touchId, e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
       if (id < 0) return false;  // a finger that went down before we looked
+      if (e.type != SDL_FINGERUP) fingerPos_[id] = p;
       if (e.type == SDL_FINGERDOWN) {
         input_.touchDown(id, p);
       } else if (e.type == SDL_FINGERMOTION) {
@@ -168,6 +202,10 @@ bool SdlInputTranslator::handle(const SDL_Event& e) {
       }
       return true;
     }
+    case SDL_WINDOWEVENT:
+      if (e.window.event != SDL_WINDOWEVENT_FOCUS_LOST) return false;
+      releaseAll();
+      return true;
     default:
       return false;
   }

@@ -16,8 +16,8 @@ namespace hb::platform {
 class SdlInputTranslator {
  public:
   // Finger ids of the synthetic gestures, far above the ids real fingers get (0, 1, ...).
-  static constexpr int kPinchFingerA = 100, kPinchFingerB = 101;
-  static constexpr int kPanFingerA = 102, kPanFingerB = 103;
+  static constexpr int kPinchFingerA = Input::kFirstGestureFingerId, kPinchFingerB = kPinchFingerA + 1;
+  static constexpr int kPanFingerA = kPinchFingerA + 2, kPanFingerB = kPinchFingerA + 3;
   // A wheel notch scales the finger distance by this factor.
   static constexpr float kWheelZoomStep = 1.15f;
   // Frames a pinch takes to reach its new spread, and quiet frames before its fingers lift.
@@ -33,6 +33,10 @@ class SdlInputTranslator {
   bool handle(const SDL_Event& event);
   // Once a frame, before the engine steps: advances the synthetic pinch.
   void tick();
+  // Ends every finger and button the engine holds down (the window lost focus, so their
+  // releases will never arrive here): fingers and buttons are canceled, so no tap or click comes
+  // of them; the gesture fingers lift.
+  void releaseAll();
 
   Vec2 windowToEngine(float x, float y) const;      // window points, top-left origin
   Vec2 normalizedToEngine(float x, float y) const;  // 0..1 of the window, top-left origin
@@ -44,11 +48,15 @@ class SdlInputTranslator {
   void releaseFinger(SDL_TouchID touch, SDL_FingerID finger);
   void wheel(float notches, Vec2 cursor);
   void endPinch();
+  void endPan(Vec2 cursor);
   void pinchFingers(Vec2& a, Vec2& b) const;
 
   Input& input_;
   int windowW_ = 1, windowH_ = 1, canvasW_ = 1, canvasH_ = 1;
   std::map<std::pair<SDL_TouchID, SDL_FingerID>, int> fingers_;
+  std::map<int, Vec2> fingerPos_;  // where each real finger was last seen, by engine id
+  bool buttonHeld_[3] = {};
+  Vec2 cursor_{};
   struct Pinch {
     bool active = false;
     bool justStarted = false;
