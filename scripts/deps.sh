@@ -11,8 +11,16 @@ HB_PACKAGES=(
   xdg-utils xdg-user-dirs locales
 )
 
+# Runs a command as root: directly when we are root, else through sudo.
 hb_sudo() {
-  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+  if [ "$(id -u)" -eq 0 ]; then
+    "$@"
+  elif command -v sudo >/dev/null; then
+    sudo "$@"
+  else
+    echo "error: need root or sudo to run: $*" >&2
+    return 1
+  fi
 }
 
 # The tests check that stored numbers do not follow a comma-decimal locale; they need one.
@@ -29,11 +37,6 @@ hb_install_deps() {
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "Installing: ${missing[*]}"
-  local sudo=""
-  if [ "$(id -u)" -ne 0 ]; then
-    command -v sudo >/dev/null || { echo "error: need root or sudo to install ${missing[*]}" >&2; return 1; }
-    sudo="sudo"
-  fi
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  hb_sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq || return 1
+  hb_sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }

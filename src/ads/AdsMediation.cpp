@@ -53,6 +53,11 @@ void AdsMediation::RewardEvent::subscribe(videoCompleted callback) {
   list_ = std::move(next);
 }
 
+void AdsMediation::RewardEvent::subscribeOnce(videoCompleted callback) {
+  if (list_ && std::any_of(list_->begin(), list_->end(), [&](const videoCompleted& c) { return c.sameAs(callback); })) return;
+  subscribe(std::move(callback));
+}
+
 void AdsMediation::RewardEvent::unsubscribe(const videoCompleted& callback) {
   if (!list_) return;
   auto it = std::find_if(list_->rbegin(), list_->rend(), [&](const videoCompleted& c) { return c.sameAs(callback); });

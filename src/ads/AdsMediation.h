@@ -52,6 +52,10 @@ class AdsMediation : public platform::Component {
   class RewardEvent {
    public:
     void subscribe(videoCompleted callback);
+    // The same, unless that target and method already listen: for a screen that may ask for a
+    // second video before the first one's result has come (some networks report a second after
+    // the show), whose one result must not be handled twice.
+    void subscribeOnce(videoCompleted callback);
     // Removes the last subscription with the same target and method; no match, no change.
     void unsubscribe(const videoCompleted& callback);
     // Removes every subscription of `target`: for a screen's onDestroy.

@@ -44,13 +44,10 @@ void ShineEffect::update() {
 
 void ShineEffect::hideShow() {
   GameObject& g = gameObject();
-  if (g.activeSelf() && countedHidden_) {
+  if (g.activeSelf()) {
     // Hidden by us, then shown by something else: that place is free again. Counting this
     // shine a second time when it hides below would keep one of the six for good.
-    if (hides > 0) --hides;
-    countedHidden_ = false;
-  }
-  if (g.activeSelf()) {
+    releaseHiddenPlace();
     if (hides <= 5) {
       ++hides;
       countedHidden_ = true;
@@ -59,18 +56,19 @@ void ShineEffect::hideShow() {
   } else {
     // Only a hide this shine counted is taken back: one that something else hid would
     // otherwise push the count below the hidden shines and let more than six go at once.
-    if (countedHidden_ && hides > 0) --hides;
-    countedHidden_ = false;
+    releaseHiddenPlace();
     g.setActive(true);
   }
   // Scheduled calls keep running while the object is hidden, so the shine comes back by itself.
   invoke("hideShow", static_cast<float>(engine().random().rangeInclusive(1, 2)));
 }
 
-void ShineEffect::onDestroy() {
+void ShineEffect::releaseHiddenPlace() {
   if (countedHidden_ && hides > 0) --hides;
   countedHidden_ = false;
 }
+
+void ShineEffect::onDestroy() { releaseHiddenPlace(); }
 
 void ShineEffect::dumpState(nlohmann::json& out) const {
   out["zSpeed"] = zSpeed;

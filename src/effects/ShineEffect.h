@@ -31,6 +31,8 @@ class ShineEffect : public platform::Component {
  private:
   void reverseDirection();
   void hideShow();
+  // Gives back the place among the six hidden ones that this shine took, if it took one.
+  void releaseHiddenPlace();
 
   bool scaleUp = false;
   // This shine is hidden by its own hideShow and counted in `hides`. A shine that goes with

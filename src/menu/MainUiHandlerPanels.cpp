@@ -242,11 +242,7 @@ void MainUiHandler::onWatchVideo() {
     showToast(std::string(kVideoNotAvailable));
     return;
   }
-  // The handler of an earlier request waits until its result comes (a second late, or never if
-  // no video started); asking again must not subscribe it a second time, or one result would be
-  // handled twice.
-  if (!subscribed_)
-    AdsMediation::rewardUserNow.subscribe(AdsMediation::videoCompleted(this, &MainUiHandler::videoCallback));
+  AdsMediation::rewardUserNow.subscribeOnce(AdsMediation::videoCompleted(this, &MainUiHandler::videoCallback));
   subscribed_ = true;
   ads->showRewardedVideo();
 }

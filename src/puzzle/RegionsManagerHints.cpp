@@ -60,10 +60,7 @@ void RegionsManager::onWatchVideo() {
   AdsMediation* ads = AdsMediation::instance;
   if (ads && ads->isRewardedVideoReady()) {
     designEvent("videoStarted");
-    // Once only: an earlier request's handler may still wait for its result (some networks
-    // report a second after the show), and one result must not be handled twice.
-    AdsMediation::rewardUserNow.unsubscribe({this, &RegionsManager::videoCallback});
-    AdsMediation::rewardUserNow.subscribe({this, &RegionsManager::videoCallback});
+    AdsMediation::rewardUserNow.subscribeOnce({this, &RegionsManager::videoCallback});
     ads->showRewardedVideo();
   } else {
     designEvent("videoNotAvailable");

@@ -95,9 +95,7 @@ void RegionsManager::GetTimeBonus() {
     showToast("Video  Not  Available");
     return;
   }
-  // Once only, as for the hint videos: one result must not add its seconds twice.
-  AdsMediation::rewardUserNow.unsubscribe({this, &RegionsManager::rewardTime});
-  AdsMediation::rewardUserNow.subscribe({this, &RegionsManager::rewardTime});
+  AdsMediation::rewardUserNow.subscribeOnce({this, &RegionsManager::rewardTime});
   ads->showRewardedVideo();
 }
 

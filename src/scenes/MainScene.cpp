@@ -22,10 +22,6 @@ using namespace platform;
 using ui::Anchor;
 namespace colors = ui::colors;
 
-// anchoredPosition of a top-left-pivoted object whose corner sits x right and y down from the
-// parent's top-left corner.
-constexpr Vec2 at(float x, float y) { return {x, -y}; }
-
 // Layout of the screen, top to bottom.
 constexpr float kTitleTop = 24, kTitleHeight = 176;
 constexpr float kStripTop = 210, kStripHeight = 124;

@@ -108,6 +108,13 @@ void MenuFixture::passLoadingAndTutorial() {
   }
 }
 
+MainUiHandler& MenuFixture::enterMenu() {
+  startAt();
+  backend.frames(4);
+  passLoadingAndTutorial();
+  return menu();
+}
+
 std::vector<std::string> MenuFixture::takeAudio() {
   std::vector<std::string> out;
   const auto& j = audio.journal();

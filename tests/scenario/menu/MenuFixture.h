@@ -44,6 +44,9 @@ class MenuFixture : public EngineFixture {
   void longPress(platform::GameObject& g, float seconds = 0.8f);
   // Waits out the loading panel (about 3 s) and closes the tutorial.
   void passLoadingAndTutorial();
+  // The menu as a player first meets it: started, its first grid built, loading and tutorial
+  // passed.
+  MainUiHandler& enterMenu();
   // Writes a valid 256 x 256 picture file for picture n of category "Mixer".
   std::filesystem::path writeSavedPicture(int n, platform::Color32 color = {200, 40, 40, 255});
   std::string activeScene() const { return const_cast<MenuFixture*>(this)->engine.scenes().activeScene().name; }

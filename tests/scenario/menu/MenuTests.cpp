@@ -113,10 +113,7 @@ TEST_F(MenuTest, GridWalkPlacesPromotionsEverySixthPositionAndRotatesThem) {
 
 TEST_F(MenuTest, TileTapsOpenLockOrPromote) {
   prefs.setInt("CurrentPuzzle", 5);
-  startAt();
-  backend.frames(4);
-  passLoadingAndTutorial();
-  MainUiHandler& m = menu();
+  MainUiHandler& m = enterMenu();
 
   // Picture 6 is beyond the progress: refused with a toast, no scene change.
   tapObject(*tile("Normal", "5"));
@@ -167,10 +164,7 @@ TEST_F(MenuTest, TileTapsOpenLockOrPromote) {
 TEST_F(MenuTest, ReturningRebuildsFromKeptThumbnailsAtTheSavedScroll) {
   // Every picture open, so the player can tap whatever tile the scrolled grid shows.
   prefs.setInt("CurrentPuzzle", 106);
-  startAt();
-  backend.frames(4);
-  passLoadingAndTutorial();
-  MainUiHandler* m = &menu();
+  MainUiHandler* m = &enterMenu();
   ScrollRect* grid = m->scrollerContent->gameObject().getComponentInParent<ScrollRect>();
   grid->setVerticalNormalizedPosition(0.25f);
   backend.frames(1);
@@ -365,10 +359,7 @@ TEST_F(MenuTest, ContinueKeepsThePaintingAndTheStripComesBackWhereItWas) {
 
 TEST_F(MenuTest, UnlockPanelAndItsVideo) {
   provideAds(true);
-  startAt();
-  backend.frames(4);
-  passLoadingAndTutorial();
-  MainUiHandler& m = menu();
+  MainUiHandler& m = enterMenu();
 
   longPress(*tile("Normal", "6"));  // picture 7, locked
   backend.seconds(1.1f);
@@ -398,9 +389,7 @@ TEST_F(MenuTest, UnlockPanelAndItsVideo) {
 
 TEST_F(MenuTest, AVideoStillPlayingWhenTheMenuGoesRewardsNobody) {
   provideAds(true);
-  startAt();
-  backend.frames(4);
-  passLoadingAndTutorial();
+  enterMenu();
   longPress(*tile("Normal", "6"));
   backend.seconds(1.1f);
   ASSERT_TRUE(AdsMediation::instance->isRewardedVideoReady());
@@ -419,10 +408,7 @@ TEST_F(MenuTest, AskingAgainBeforeTheResultKeepsOneHandler) {
   // A network that tells nothing about the end of its video: the reward follows a second after
   // the show, and a short video is over, and the next one loaded, before that.
   provideOnly("netD", {.fill = true, .loadSeconds = 0.1f, .videoSeconds = 0.2f, .end = VideoEnd::Complete});
-  startAt();
-  backend.frames(4);
-  passLoadingAndTutorial();
-  MainUiHandler& m = menu();
+  MainUiHandler& m = enterMenu();
   longPress(*tile("Normal", "6"));
   backend.seconds(1.1f);
   ASSERT_TRUE(AdsMediation::instance->isRewardedVideoReady());
@@ -438,10 +424,7 @@ TEST_F(MenuTest, AskingAgainBeforeTheResultKeepsOneHandler) {
 }
 
 TEST_F(MenuTest, UnlockWithoutVideoToastsAndChangesNothing) {
-  startAt();
-  backend.frames(4);
-  passLoadingAndTutorial();
-  MainUiHandler& m = menu();
+  MainUiHandler& m = enterMenu();
   longPress(*tile("Normal", "6"));
   backend.seconds(1.1f);
   m.onWatchVideo();
@@ -452,10 +435,7 @@ TEST_F(MenuTest, UnlockWithoutVideoToastsAndChangesNothing) {
 }
 
 TEST_F(MenuTest, SwitchesFlipStoredValuesAndIconsAndSurviveTheNextEntry) {
-  startAt();
-  backend.frames(4);
-  passLoadingAndTutorial();
-  MainUiHandler& m = menu();
+  MainUiHandler& m = enterMenu();
   auto sprite = [&](int child) { return m.bottomHeader->child(child)->getComponent<UiImage>()->spriteName(); };
   takeAudio();
   // The click comes before the switch changes: switching sounds off still clicks.
@@ -551,9 +531,7 @@ TEST_F(MenuTest, NotNowAsksAgainOnTheSixthEntry) {
 }
 
 TEST_F(MenuTest, BackKeyWithoutOverlayQuitsAndLikeOpensTheSocialPage) {
-  startAt();
-  backend.frames(4);
-  passLoadingAndTutorial();
+  enterMenu();
   tapObject(object("Canvas/bottomHeader/LikeButton"));
   backend.frames(1);
   ASSERT_EQ(urls.urls.size(), 1u);

@@ -276,6 +276,20 @@ TEST_F(MediationTest, TwoSubscribersAreCalledInOrderWithTheSameValue) {
       << "the two self-unsubscribing callers left; the tagged and logging values stay";
 }
 
+TEST_F(MediationTest, SubscribeOnceAddsATargetAndMethodOnlyOnce) {
+  Caller& a = makeCaller();
+  Caller& b = makeCaller();
+  auto& event = AdsMediation::rewardUserNow;
+  event.subscribeOnce({&a, &Caller::videoCompleted});
+  event.subscribeOnce({&a, &Caller::videoCompleted});
+  EXPECT_EQ(event.subscriberCount(), 1u);
+  event.subscribeOnce({&b, &Caller::videoCompleted});  // another target
+  event.subscribeOnce({&a, "other", [](bool) {}});     // another method
+  EXPECT_EQ(event.subscriberCount(), 3u);
+  event.unsubscribeAll(&a);
+  event.unsubscribeAll(&b);
+}
+
 TEST_F(MediationTest, RaiseOrderFollowsSubscriptionOrder) {
   AdsConfig config = quietConfig();
   config["netC"].fill = true;
