@@ -17,6 +17,7 @@
 #include "app/ScriptRunner.h"
 #include "app/StateDump.h"
 #include "platform/audio/AudioService.h"
+#include "platform/backend/Target.h"
 #include "platform/backend/sdl/SdlAudio.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/backend/sdl/SdlClipboard.h"
@@ -169,8 +170,9 @@ bool Program::setUp(std::string& error) {
   addProgramDumpSections(sections_, engine_, &*prefs_, audio_.get());
 
   // Headless runs read and decode files inside the frame that polls them, so a script sees the
-  // same frames every run; a window reads them on worker threads.
-  fileRequests_ = std::make_unique<FileRequests>(log, options_.headless ? 0 : FileRequests::kAutomaticWorkers);
+  // same frames every run; a window reads them on worker threads where the target has them.
+  const bool workers = !options_.headless && targetTraits().workerThreads;
+  fileRequests_ = std::make_unique<FileRequests>(log, workers ? FileRequests::kAutomaticWorkers : 0);
   s.provide<FileRequests>(fileRequests_.get());
   engine_.addFrameStartHook([this] { fileRequests_->poll(); });
   trimAfterSceneSwitches(engine_);
@@ -178,7 +180,7 @@ bool Program::setUp(std::string& error) {
   outside_ = std::make_unique<OutsideServices>(
       engine_, OutsideServicesDesc{.dataFolder = dataFolder_->path(),
                                    .adsFile = options_.adsFile,
-                                   .desktop = !options_.headless,
+                                   .makeSystem = options_.headless ? SystemServicesFactory{} : makeSystemServices,
                                    .clipboard = options_.headless ? nullptr : &clipboard_,
                                    .log = log});
   outside_->provideTo(s);
@@ -223,11 +225,11 @@ bool Program::stepFrame() {
   float dt = kHeadlessStep;
   if (!options_.headless) {
     // Real time with a window: vsync paces presenting; without it (or on faster screens) the
-    // loop waits for the rest of its 1/60 s.
+    // loop waits for the rest of its 1/60 s, unless the host calls each frame at its own pace.
     auto now = std::chrono::steady_clock::now();
     if (!firstFrame_) {
       std::chrono::duration<double> since = now - lastFrame_;
-      if (since.count() < kFramePeriod) {
+      if (since.count() < kFramePeriod && !targetTraits().pacedByHost) {
         std::this_thread::sleep_for(std::chrono::duration<double>(kFramePeriod - since.count()));
         now = std::chrono::steady_clock::now();
         since = now - lastFrame_;
@@ -274,8 +276,10 @@ int Program::run() {
     while (engine_.time().time < end && stepFrame()) {
     }
   } else {
-    while (stepFrame()) {
-    }
+    // In the browser this never returns: the page calls each frame, and the program object,
+    // which the frames use, lives on the heap (see runProgram).
+    connectTarget(engine_);
+    runMainLoop([this] { return stepFrame(); }, {});
   }
 
   if (options_.screenshot) {
@@ -388,8 +392,8 @@ int runProgram(const ProgramOptions& options, const fs::path& exeDir) {
     printError("asset folder not found: " + assetDir.string() + " (build the hb_assets target, or pass --assets DIR)");
     return kExitFailure;
   }
-  Program program(options, fs::absolute(assetDir, ec));
-  return program.run();
+  auto program = std::make_unique<Program>(options, fs::absolute(assetDir, ec));
+  return program->run();
 }
 
 std::unique_ptr<ScriptHost> startProgram(const ProgramOptions& options, const fs::path& assetDir, std::string& error) {

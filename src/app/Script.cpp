@@ -4,6 +4,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "platform/core/NumberText.h"
+
 namespace hb::app {
 
 namespace {
@@ -31,9 +33,7 @@ std::string_view trim(std::string_view s) {
 }
 
 bool parseFloat(std::string_view w, float& out) {
-  const char* end = w.data() + w.size();
-  auto [p, ec] = std::from_chars(w.data(), end, out);
-  return ec == std::errc{} && p == end && std::isfinite(out);
+  return platform::parseFloatText(w, out) && std::isfinite(out);
 }
 
 bool parseInt(std::string_view w, int& out) {

@@ -79,10 +79,11 @@ json buildStateDump(platform::Engine& engine, const platform::DumpSections* sect
   if (sections) {
     json all = json::object();
     sections->writeAll(all);
-    for (auto& [name, value] : all.items()) {
+    for (auto& item : all.items()) {
+      const std::string& name = item.key();
       bool reserved = std::any_of(std::begin(kReservedDumpKeys), std::end(kReservedDumpKeys),
                                   [&](const char* k) { return name == k; });
-      if (!reserved) out[name] = value;
+      if (!reserved) out[name] = item.value();
     }
   }
   const auto& scene = engine.scenes().activeScene();

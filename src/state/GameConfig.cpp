@@ -2,11 +2,11 @@
 #include "state/GameConfig.h"
 
 #include <cassert>
-#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 
+#include "platform/core/NumberText.h"
 #include "platform/storage/Prefs.h"
 
 namespace hb {
@@ -18,22 +18,18 @@ std::string_view trimmed(std::string_view s) {
   return s;
 }
 
-// std::from_chars ignores the locale, which is the point: a German phone must read "0.5" too.
+// The parse ignores the locale, which is the point: a German phone must read "0.5" too.
 std::optional<float> parseComponent(std::string_view piece) {
   piece = trimmed(piece);
   if (!piece.empty() && piece.front() == '+') piece.remove_prefix(1);
-  if (piece.empty()) return std::nullopt;
   float value = 0.0f;
-  auto [end, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), value, std::chars_format::general);
-  if (ec != std::errc() || end != piece.data() + piece.size() || !std::isfinite(value)) return std::nullopt;
+  if (!platform::parseFloatText(piece, value) || !std::isfinite(value)) return std::nullopt;
   return value;
 }
 
 void appendComponent(std::string& out, float value) {
   if (value == 0.0f) value = 0.0f;  // "-0" would look like a fault in the stored text
-  char buffer[32];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 7);
-  out.append(buffer, ec == std::errc() ? end : buffer);
+  out += platform::formatFloatText(value, 7);
 }
 
 }  // namespace

@@ -92,8 +92,14 @@ class Engine {
   void setRenderer(FrameRenderer* renderer) { renderer_ = renderer; }
   // Called at the start of every frame, before input (file-request completions, audio).
   void addFrameStartHook(std::function<void()> hook) { frameStartHooks_.push_back(std::move(hook)); }
-  void quit() { quitRequested_ = true; }
+  // Asks the program to end after this frame, or, where a quit handler is set, calls it instead
+  // (in the browser quitting leaves the page; the program goes on in case the page stays).
+  void quit() {
+    if (quitHandler_) quitHandler_();
+    else quitRequested_ = true;
+  }
   bool quitRequested() const { return quitRequested_; }
+  void setQuitHandler(std::function<void()> handler) { quitHandler_ = std::move(handler); }
 
   // Used by GameObject, Component and SceneManager.
   void onComponentAdded(Component& c);
@@ -121,6 +127,7 @@ class Engine {
   Screen screen_;
   FrameRenderer* renderer_ = nullptr;
   std::vector<std::function<void()>> frameStartHooks_;
+  std::function<void()> quitHandler_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Ref<Component>> awakeQueue_;
   int building_ = 0;

@@ -8,7 +8,7 @@
 //   }
 //   startRoutine(ShowStars(0));
 #pragma once
-#include <coroutine>
+#include "platform/core/Coroutine.h"
 #include <exception>
 #include <functional>
 #include <memory>

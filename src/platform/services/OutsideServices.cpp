@@ -1,4 +1,4 @@
-// Building the outside services for the program, desktop or headless.
+// Building the outside services for the program, on a target or headless.
 #include "platform/services/OutsideServices.h"
 
 #include <nlohmann/json.hpp>
@@ -21,13 +21,12 @@ OutsideServices::OutsideServices(Engine& engine, OutsideServicesDesc desc) : des
   analyticsFile_ = std::make_unique<JsonlAnalytics>(desc_.dataFolder / JsonlAnalytics::kFileName, *clock_, desc_.log);
   analytics_.forwardTo = analyticsFile_.get();
   clipboard_.forwardTo = desc_.clipboard;
-  if (desc_.desktop) {
-    xdgShare_ = std::make_unique<XdgShareSheet>(spawner_, &clipboard_, desc_.log);
-    xdgUrls_ = std::make_unique<XdgUrlOpener>(spawner_, desc_.log);
-    desktopGallery_ = std::make_unique<DesktopGallery>(desc_.log);
-    shares_.forwardTo = xdgShare_.get();
-    urls_.forwardTo = xdgUrls_.get();
-    gallery_.forwardTo = desktopGallery_.get();
+  if (desc_.makeSystem) {
+    system_ = desc_.makeSystem(spawner_, &clipboard_, desc_.log);
+    if (system_.clipboard) clipboard_.forwardTo = system_.clipboard.get();
+    shares_.forwardTo = system_.share.get();
+    urls_.forwardTo = system_.urls.get();
+    gallery_.forwardTo = system_.gallery.get();
   }
 
   auto fileOk = [&](const std::filesystem::path& p) {

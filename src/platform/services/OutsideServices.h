@@ -3,13 +3,15 @@
 // simulated ad networks. Every request is also recorded for the program's state dump.
 //
 //   OutsideServices outside(engine, {.dataFolder = ..., .adsFile = options.adsFile,
-//                                    .desktop = !headless, .clipboard = sdlClipboard, .log = log});
+//                                    .makeSystem = makeSystemServices, .clipboard = sdlClipboard,
+//                                    .log = log});
 //   outside.provideTo(engine.services());
 //   outside.addDumpSections(sections);
 //
 // Must outlive every frame of the engine it serves.
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -29,12 +31,23 @@ class DumpSections;
 class Engine;
 class Services;
 
+// The services through which the game reaches the world outside it on one target (the desktop's
+// xdg tools, the browser's page): what the recording services forward to.
+struct SystemServices {
+  std::unique_ptr<ShareSheet> share;
+  std::unique_ptr<UrlOpener> urls;
+  std::unique_ptr<Gallery> gallery;
+  std::unique_ptr<Clipboard> clipboard;  // null: the window's own (OutsideServicesDesc::clipboard)
+};
+// Builds them; `clipboard` is where a share may put its text too.
+using SystemServicesFactory = std::function<SystemServices(ProcessSpawner& spawner, Clipboard* clipboard, LogSink log)>;
+
 struct OutsideServicesDesc {
   std::filesystem::path dataFolder;  // analytics.jsonl goes here
   std::optional<std::filesystem::path> adsFile;  // --ads; else ads.json beside the program
-  // Desktop: xdg-open, xdg-email and the pictures folder are used. Headless: nothing outside
+  // The target's real services (see backend/Target.h). Empty for headless runs: nothing outside
   // the data folder is touched; shares, URLs and gallery saves are only recorded.
-  bool desktop = true;
+  SystemServicesFactory makeSystem;
   Clipboard* clipboard = nullptr;  // the system clipboard (SDL backend); null: recorded only
   std::optional<LocalTime> fixedTime;  // reproducible file names for scripted runs
   AppInfo app;
@@ -62,9 +75,7 @@ class OutsideServices {
   ProcessSpawner spawner_;
   std::unique_ptr<Clock> clock_;
   std::unique_ptr<JsonlAnalytics> analyticsFile_;
-  std::unique_ptr<XdgShareSheet> xdgShare_;
-  std::unique_ptr<XdgUrlOpener> xdgUrls_;
-  std::unique_ptr<DesktopGallery> desktopGallery_;
+  SystemServices system_;
   RecordingClipboard clipboard_;
   RecordingAnalytics analytics_;
   RecordingShareSheet shares_;

@@ -230,7 +230,7 @@ class OutsideServicesTest : public test::EngineFixture {};
 
 TEST_F(OutsideServicesTest, HeadlessRecordsEveryRequestForTheDumpAndStartsNothing) {
   test::TempDir dir;
-  OutsideServices outside(engine, {.dataFolder = dir.path(), .desktop = false, .fixedTime = LocalTime{2024, 3, 5, 14, 7, 9}});
+  OutsideServices outside(engine, {.dataFolder = dir.path(), .fixedTime = LocalTime{2024, 3, 5, 14, 7, 9}});
   outside.provideTo(engine.services());
   DumpSections sections;
   outside.addDumpSections(sections);

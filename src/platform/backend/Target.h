@@ -1,0 +1,37 @@
+// What differs between the program's targets, the desktop and the browser, behind one contract.
+// Exactly one implementation is linked into the program: backend/desktop/ or backend/web/.
+#pragma once
+#include <functional>
+
+#include "platform/services/OutsideServices.h"
+#include "platform/storage/Outcome.h"
+
+namespace hb::platform {
+
+class Engine;
+
+struct TargetTraits {
+  // File requests may read and decode on worker threads (the browser build has none).
+  bool workerThreads = true;
+  // The host calls each frame at the display's pace (the browser's animation frames), so the
+  // program must not wait between frames itself.
+  bool pacedByHost = false;
+};
+const TargetTraits& targetTraits();
+
+// Runs `frame` until it returns false, then `finished`. On the desktop this is a plain loop and
+// returns when done. In the browser the page's animation frames call `frame`: this call never
+// returns to its caller and `finished` runs after the last frame, so whatever the two use must
+// live on the heap, not on the caller's stack.
+void runMainLoop(std::function<bool()> frame, std::function<void()> finished);
+
+// The target's share sheet, links, gallery and (where the window has none) clipboard.
+SystemServices makeSystemServices(ProcessSpawner& spawner, Clipboard* clipboard, LogSink log);
+
+// Ties the running program to its surroundings once it is set up. In the browser: quitting from
+// the menu leaves the page the way the player came, the browser's back gesture is the back key,
+// and what is stored is copied to the page's lasting storage as it changes and when the page is
+// hidden. Nothing to do on the desktop.
+void connectTarget(Engine& engine);
+
+}  // namespace hb::platform

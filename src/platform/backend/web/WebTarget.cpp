@@ -1,0 +1,69 @@
+// The browser target: the page's animation frames drive the frame loop, there are no worker
+// threads, and the page shell (web/huebrush-page.js) keeps the data folder in the browser's
+// lasting storage and turns the back gesture into the game's back key.
+#include <emscripten.h>
+
+#include "platform/backend/Target.h"
+#include "platform/backend/web/WebServices.h"
+#include "platform/core/Engine.h"
+
+namespace hb::platform {
+
+namespace {
+
+struct MainLoop {
+  std::function<bool()> frame;
+  std::function<void()> finished;
+};
+
+void runFrame(void* arg) {
+  auto* loop = static_cast<MainLoop*>(arg);
+  if (loop->frame()) return;
+  emscripten_cancel_main_loop();
+  if (loop->finished) loop->finished();
+  delete loop;
+}
+
+// Counts the back gestures the page has seen since the last call (see huebrush-page.js).
+EM_JS(int, takeBackGestures, (), { return Module.hbPage ? Module.hbPage.takeBackGestures() : 0; });
+// Quitting from the menu: store everything, then go back past the page's own history entries.
+EM_JS(void, leavePage, (), { if (Module.hbPage) Module.hbPage.leave(); });
+
+}  // namespace
+
+const TargetTraits& targetTraits() {
+  static const TargetTraits traits{.workerThreads = false, .pacedByHost = true};
+  return traits;
+}
+
+void runMainLoop(std::function<bool()> frame, std::function<void()> finished) {
+  // 0 frames a second: the browser's own pace (requestAnimationFrame). With the last argument
+  // true this call unwinds to the browser instead of returning.
+  emscripten_set_main_loop_arg(runFrame, new MainLoop{std::move(frame), std::move(finished)}, 0, true);
+}
+
+SystemServices makeSystemServices(ProcessSpawner&, Clipboard*, LogSink log) {
+  SystemServices s;
+  s.clipboard = std::make_unique<WebClipboard>();
+  s.share = std::make_unique<WebShareSheet>(log);
+  s.urls = std::make_unique<WebUrlOpener>(log);
+  s.gallery = std::make_unique<WebGallery>(log);
+  return s;
+}
+
+void connectTarget(Engine& engine) {
+  engine.setQuitHandler([] { leavePage(); });
+  // A back gesture is a press and, a frame later, a release of the back key, as a key would be.
+  engine.addFrameStartHook([&engine, held = false]() mutable {
+    if (held) {
+      engine.input().keyUp(Key::Back);
+      held = false;
+    }
+    if (takeBackGestures() > 0) {
+      engine.input().keyDown(Key::Back);
+      held = true;
+    }
+  });
+}
+
+}  // namespace hb::platform
