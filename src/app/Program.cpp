@@ -131,6 +131,7 @@ bool Program::setUp(std::string& error) {
   prefs_.emplace(Prefs::openIn(*dataFolder_, log));
   GameConfig::bind(*prefs_, dataFolder_->pathString());
   resources_ = std::make_unique<Resources>(assetDir_, log);
+  resources_->setFetcher(assetFetcher());
 
   fs::path font = findGameFont(assetDir_);
   if (font.empty()) {

@@ -185,9 +185,8 @@ void MobilePaint::fail(std::string_view line) {
 }
 
 void MobilePaint::InitializeEverything() {
-  const std::string number = std::to_string(GameConfig::regionNumber);
-  const std::string maskPath = "Mixer/Large/" + number;
-  const std::string referencePath = "Mixer/" + number + "Org";
+  const std::string maskPath = maskAsset(GameConfig::regionNumber);
+  const std::string referencePath = referenceAsset(GameConfig::regionNumber);
 
   // The pictures are decoded here rather than shared through the asset cache: each is used by
   // this surface alone, and owning the decoded pixels lets them become the surface's buffers

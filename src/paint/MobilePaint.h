@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -60,6 +61,10 @@ class MobilePaint : public platform::Component {
   std::function<void(std::shared_ptr<platform::Texture>)> ColorImage;
   // Brush radius in texture pixels.
   int brushSize = 24;
+
+  // The assets of picture `regionNumber`, without extension: its mask and its reference colouring.
+  static std::string maskAsset(int regionNumber) { return "Mixer/Large/" + std::to_string(regionNumber); }
+  static std::string referenceAsset(int regionNumber) { return "Mixer/" + std::to_string(regionNumber) + "Org"; }
 
   // ---- Operations ----
   void InitializeEverything();

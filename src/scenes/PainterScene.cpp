@@ -18,6 +18,7 @@
 #include "puzzle/RegionsManager.h"
 #include "scenes/PersistentObjects.h"
 #include "share/Share.h"
+#include "state/GameConfig.h"
 
 namespace hb {
 
@@ -574,6 +575,13 @@ void buildPainterScene(Engine& engine, const PainterSceneDesc& d) {
   buildOfferPanels(engine, canvas, m, d);
   buildResultPanels(engine, canvas, m, d);
   buildViewAndStatus(engine, canvas, m, d);
+}
+
+std::function<bool()> preparePainterScene(Engine& engine) {
+  auto* res = engine.services().get<Resources>();
+  if (!res) return {};
+  const int n = GameConfig::regionNumber;
+  return res->prefetch({MobilePaint::maskAsset(n) + ".png", MobilePaint::referenceAsset(n) + ".png"});
 }
 
 }  // namespace hb

@@ -4,6 +4,7 @@
 // PainterSceneDesc, so this header reads like the scene's inspector.
 #pragma once
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -206,5 +207,8 @@ struct PainterSceneDesc {
 // Builds the scene (registered as "Painter"). Starting it directly first makes the kept
 // "Mediation" and "GameSounds" objects, as the menu's first start would.
 void buildPainterScene(platform::Engine& engine, const PainterSceneDesc& desc = {});
+// Before the scene is built: fetches the picture of GameConfig.regionNumber where assets come on
+// demand. Answers whether it is there.
+std::function<bool()> preparePainterScene(platform::Engine& engine);
 
 }  // namespace hb

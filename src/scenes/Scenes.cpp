@@ -14,7 +14,7 @@ void registerScenes(platform::Engine& engine) {
   // at "Main".
   engine.scenes().registerScene("Start", [](platform::Engine& e) { buildEntryScene(e); });
   engine.scenes().registerScene("Main", [](platform::Engine& e) { buildMainScene(e); });
-  engine.scenes().registerScene("Painter", [](platform::Engine& e) { buildPainterScene(e); });
+  engine.scenes().registerScene("Painter", [](platform::Engine& e) { buildPainterScene(e); }, preparePainterScene);
 
   // A scene with nothing in it, last so that it takes no build index the game uses: the program
   // always has something to start, and tests of the program itself need none of the screens.

@@ -5,6 +5,7 @@
 
 #include "platform/services/OutsideServices.h"
 #include "platform/storage/Outcome.h"
+#include "platform/storage/Resources.h"
 
 namespace hb::platform {
 
@@ -24,6 +25,10 @@ const TargetTraits& targetTraits();
 // returns to its caller and `finished` runs after the last frame, so whatever the two use must
 // live on the heap, not on the caller's stack.
 void runMainLoop(std::function<bool()> frame, std::function<void()> finished);
+
+// Where assets are served beside the program instead of shipped with it (the browser build's
+// pictures), what fetches them into the asset folder; null where every asset is at hand.
+Resources::Fetcher assetFetcher();
 
 // The target's share sheet, links, gallery and (where the window has none) clipboard.
 SystemServices makeSystemServices(ProcessSpawner& spawner, Clipboard* clipboard, LogSink log);

@@ -6,9 +6,22 @@
 
 namespace hb::platform {
 
-void SceneManager::registerScene(std::string name, Builder build) {
+void SceneManager::registerScene(std::string name, Builder build, Prepare prepare) {
   assert(indexOf(name) < 0 && "SceneManager: scene registered twice");
-  scenes_.push_back({std::move(name), std::move(build)});
+  scenes_.push_back({std::move(name), std::move(build), std::move(prepare)});
+}
+
+std::unique_ptr<SceneManager::Pending> SceneManager::startLoad(int buildIndex, bool immediate) {
+  auto pending = std::make_unique<Pending>(Pending{buildIndex, std::make_shared<AsyncOperation>(), 0, immediate});
+  const Entry& entry = scenes_[static_cast<std::size_t>(buildIndex)];
+  if (entry.prepare) pending->prepared = entry.prepare(engine_);
+  return pending;
+}
+
+bool SceneManager::preparedNow() {
+  if (pending_->prepared && !pending_->prepared()) return false;
+  pending_->prepared = nullptr;
+  return true;
 }
 
 int SceneManager::indexOf(const std::string& name) const {
@@ -36,14 +49,13 @@ std::shared_ptr<AsyncOperation> SceneManager::loadSceneAsync(const std::string& 
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::loadSceneAsync(int buildIndex) {
-  auto op = std::make_shared<AsyncOperation>();
   if (buildIndex < 0 || buildIndex >= static_cast<int>(scenes_.size())) {
     engine_.log().error("loadSceneAsync: no scene at build index " + std::to_string(buildIndex));
-    return op;
+    return std::make_shared<AsyncOperation>();
   }
   // A newer request replaces an unfinished one; its operation simply never completes.
-  pending_ = std::make_unique<Pending>(Pending{buildIndex, op});
-  return op;
+  pending_ = startLoad(buildIndex, false);
+  return pending_->op;
 }
 
 void SceneManager::loadScene(const std::string& name) {
@@ -52,18 +64,18 @@ void SceneManager::loadScene(const std::string& name) {
     engine_.log().error("loadScene: no scene named " + name);
     return;
   }
-  pending_ = std::make_unique<Pending>(Pending{index, std::make_shared<AsyncOperation>(), 0, true});
+  pending_ = startLoad(index, true);
 }
 
 void SceneManager::tick() {
-  if (!pending_ || pending_->immediate) return;
+  if (!pending_ || pending_->immediate || !preparedNow()) return;
   // Progress rests at 0.9 for one whole frame before the switch, so a bar can show it.
   pending_->frames = std::min(pending_->frames + 1, kLoadFrames + 1);
   pending_->op->progress = 0.9f * static_cast<float>(std::min(pending_->frames, kLoadFrames)) / kLoadFrames;
 }
 
 void SceneManager::switchIfReady() {
-  if (!pending_) return;
+  if (!pending_ || !preparedNow()) return;
   bool ready = pending_->immediate || (pending_->frames > kLoadFrames && pending_->op->allowSceneActivation);
   if (!ready) return;
   auto pending = std::move(pending_);

@@ -26,13 +26,16 @@ struct SceneInfo {
 class SceneManager {
  public:
   using Builder = std::function<void(Engine&)>;
+  // Starts what a scene needs before it can be built (assets fetched on demand) and answers
+  // whether that is done; a load waits for it before its progress climbs.
+  using Prepare = std::function<std::function<bool()>(Engine&)>;
   static constexpr int kKeptSceneId = -1;  // objects kept across scene changes
   static constexpr int kLoadFrames = 3;    // frames an async load takes to reach 0.9
 
   explicit SceneManager(Engine& engine) : engine_(engine) {}
 
   // Scenes get build indices in the order they are registered.
-  void registerScene(std::string name, Builder build);
+  void registerScene(std::string name, Builder build, Prepare prepare = {});
   bool hasScene(const std::string& name) const;
   int sceneCountInBuildSettings() const { return static_cast<int>(scenes_.size()); }
   const std::string& sceneNameAt(int buildIndex) const;
@@ -52,13 +55,18 @@ class SceneManager {
   struct Entry {
     std::string name;
     Builder build;
+    Prepare prepare;
   };
   struct Pending {
     int buildIndex;
     std::shared_ptr<AsyncOperation> op;
     int frames = 0;
     bool immediate = false;
+    std::function<bool()> prepared;  // null once ready (or when there is nothing to prepare)
   };
+  std::unique_ptr<Pending> startLoad(int buildIndex, bool immediate);
+  // Whether the pending load's preparation is done (asked until it is, then no more).
+  bool preparedNow();
   int indexOf(const std::string& name) const;
 
   Engine& engine_;

@@ -69,6 +69,21 @@ std::shared_ptr<const Image> Resources::loadImage(std::string_view assetPath) {
   return decoded;
 }
 
+std::function<bool()> Resources::prefetch(const std::vector<std::string>& relativePaths) {
+  auto waiting = std::make_shared<int>(0);
+  for (const std::string& path : relativePaths) {
+    const std::filesystem::path file = resolvePath(path);
+    std::error_code ec;
+    if (file.empty() || !fetcher_ || std::filesystem::exists(file, ec)) continue;
+    ++*waiting;
+    fetcher_(path, file, [waiting, path, log = log_](bool ok) {
+      --*waiting;
+      if (!ok && log) log("assets: could not fetch " + path);
+    });
+  }
+  return [waiting] { return *waiting == 0; };
+}
+
 std::size_t Resources::unloadUnusedAssets() {
   std::lock_guard lock(mutex_);
   return std::erase_if(cache_, [](const auto& entry) { return entry.second.expired(); });

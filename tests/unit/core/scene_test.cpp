@@ -64,3 +64,34 @@ TEST_F(Scenes, ReloadOfTheActiveSceneBuildsItAfreshAndBadNamesAreLogged) {
   backend.frames(5);
   EXPECT_EQ(engine.scenes().activeScene().name, "Main");
 }
+
+TEST_F(Scenes, ALoadWaitsForItsScenesPreparationAsyncOrNot) {
+  bool ready = false;
+  int prepared = 0;
+  engine.scenes().registerScene("Fetched", [this](Engine& e) { e.createObject("FetchedRoot").addComponent<Recorder>(j, "Fetched"); },
+                                [&](Engine&) {
+                                  ++prepared;
+                                  return std::function<bool()>([&] { return ready; });
+                                });
+  for (bool async : {true, false}) {
+    SCOPED_TRACE(async ? "loadSceneAsync" : "loadScene");
+    engine.scenes().loadScene("Main");
+    backend.frames(1);
+    ready = false;
+    std::shared_ptr<AsyncOperation> op;
+    if (async) op = engine.scenes().loadSceneAsync("Fetched");
+    else engine.scenes().loadScene("Fetched");
+    backend.frames(10);
+    EXPECT_EQ(engine.scenes().activeScene().name, "Main");
+    if (op) {
+      EXPECT_FLOAT_EQ(op->progress, 0.0f);
+    }
+    ready = true;
+    backend.frames(SceneManager::kLoadFrames + 2);
+    EXPECT_EQ(engine.scenes().activeScene().name, "Fetched");
+    if (op) {
+      EXPECT_TRUE(op->isDone);
+    }
+  }
+  EXPECT_EQ(prepared, 2);  // once a load
+}

@@ -71,6 +71,27 @@ TEST_F(ResourcesTest, SharedWhileHeldAndReleasedWhenNobodyHoldsIt) {
   EXPECT_NE(resources.loadImage("Mixer/Large/7"), nullptr);
 }
 
+TEST_F(ResourcesTest, PrefetchFetchesOnlyMissingFilesAndIsReadyWhenEveryFetchHasEnded) {
+  EXPECT_TRUE(resources.prefetch({"Mixer/Large/7.png", "Mixer/Large/99.png"})());  // no fetcher: nothing to wait for
+
+  std::vector<std::string> asked;
+  std::vector<std::function<void(bool)>> finish;
+  resources.setFetcher([&](const std::string& path, const std::filesystem::path& file, std::function<void(bool)> done) {
+    asked.push_back(path);
+    EXPECT_EQ(file, root / path);
+    finish.push_back(std::move(done));
+  });
+  auto ready = resources.prefetch({"Mixer/Large/7.png", "Mixer/Large/9.png", "Mixer/9Org.png", "../outside.png"});
+  EXPECT_EQ(asked, (std::vector<std::string>{"Mixer/Large/9.png", "Mixer/9Org.png"}));
+  EXPECT_FALSE(ready());
+  finish[0](true);
+  EXPECT_FALSE(ready());
+  finish[1](false);  // a failed fetch ends the wait too, and says so
+  EXPECT_TRUE(ready());
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_EQ(log.lines[0], "assets: could not fetch Mixer/9Org.png");
+}
+
 // The baked assets of the build tree, when the baker has produced them.
 TEST(Resources, BuiltInPictureMaskLoadsFromTheAssetDir) {
   const std::string root = test::assetDir();

@@ -15,6 +15,8 @@ void runMainLoop(std::function<bool()> frame, std::function<void()> finished) {
   if (finished) finished();
 }
 
+Resources::Fetcher assetFetcher() { return {}; }
+
 SystemServices makeSystemServices(ProcessSpawner& spawner, Clipboard* clipboard, LogSink log) {
   SystemServices s;
   s.share = std::make_unique<XdgShareSheet>(spawner, clipboard, log);

@@ -3,6 +3,8 @@
 // lasting storage and turns the back gesture into the game's back key.
 #include <emscripten.h>
 
+#include <system_error>
+
 #include "platform/backend/Target.h"
 #include "platform/backend/web/WebServices.h"
 #include "platform/core/Engine.h"
@@ -29,6 +31,25 @@ EM_JS(int, takeBackGestures, (), { return Module.hbPage ? Module.hbPage.takeBack
 // Quitting from the menu: store everything, then go back past the page's own history entries.
 EM_JS(void, leavePage, (), { if (Module.hbPage) Module.hbPage.leave(); });
 
+// The pictures are served beside the page under assets/, as they lie in the asset folder.
+void fetchAsset(const std::string& relativePath, const std::filesystem::path& file, std::function<void(bool)> done) {
+  std::error_code ec;
+  std::filesystem::create_directories(file.parent_path(), ec);
+  auto* callback = new std::function<void(bool)>(std::move(done));
+  const std::string url = "assets/" + relativePath;
+  emscripten_async_wget2(
+      url.c_str(), file.c_str(), "GET", "", callback,
+      [](unsigned, void* arg, const char*) {
+        std::unique_ptr<std::function<void(bool)>> cb(static_cast<std::function<void(bool)>*>(arg));
+        (*cb)(true);
+      },
+      [](unsigned, void* arg, int) {
+        std::unique_ptr<std::function<void(bool)>> cb(static_cast<std::function<void(bool)>*>(arg));
+        (*cb)(false);
+      },
+      nullptr);
+}
+
 }  // namespace
 
 const TargetTraits& targetTraits() {
@@ -41,6 +62,8 @@ void runMainLoop(std::function<bool()> frame, std::function<void()> finished) {
   // true this call unwinds to the browser instead of returning.
   emscripten_set_main_loop_arg(runFrame, new MainLoop{std::move(frame), std::move(finished)}, 0, true);
 }
+
+Resources::Fetcher assetFetcher() { return fetchAsset; }
 
 SystemServices makeSystemServices(ProcessSpawner&, Clipboard*, LogSink log) {
   SystemServices s;
