@@ -1,6 +1,8 @@
 # The browser build's page: `huebrush` becomes huebrush.js + huebrush.wasm + huebrush.data (the
 # assets the menu needs, loaded before the program starts) in HB_WEB_SITE_DIR, beside the page
-# shell of web/ (index.html, the manifest, the icons). Any static file server can serve it.
+# shell of web/ (index.html, the manifest, the icons) and the pictures' masks and reference
+# colourings under assets/, which the program fetches when a picture opens (they are two thirds
+# of the assets). Any static file server can serve it.
 set(HB_WEB_SITE_DIR ${CMAKE_SOURCE_DIR}/build/web CACHE PATH "where the web build's site is written")
 
 function(hb_web_page target)
@@ -15,10 +17,12 @@ function(hb_web_page target)
     -lidbfs.js
     "SHELL:--pre-js ${web}/huebrush-page.js"
     "-sEXPORTED_RUNTIME_METHODS=['FS','ccall']"
-    "-sEXPORTED_FUNCTIONS=['_main']"
+    "-sEXPORTED_FUNCTIONS=['_main','_hb_state_json']"
     "SHELL:--preload-file ${HB_ASSET_DIR}@/assets"
     "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/config/ads.json@/ads.json"
-    --exclude-file=.baked)
+    "SHELL:--exclude-file */.baked"
+    "SHELL:--exclude-file */Mixer/Large/*"
+    "SHELL:--exclude-file */Mixer/*Org.png")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/huebrush-page.js)
 
   set(shell_files index.html manifest.webmanifest)
@@ -35,6 +39,10 @@ function(hb_web_page target)
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${HB_ASSET_DIR}/UI/game_icon.png ${site}/icon-512.png
     DEPENDS ${PROJECT_SOURCE_DIR}/assets-src/ui/game_icon.svg ${HB_ASSET_DIR}/UI/game_icon.png VERBATIM)
   list(APPEND outputs ${site}/icon.svg ${site}/icon-512.png)
+  add_custom_command(OUTPUT ${site}/assets/.copied
+    COMMAND ${CMAKE_COMMAND} -DFROM=${HB_ASSET_DIR} -DTO=${site}/assets -P ${PROJECT_SOURCE_DIR}/cmake/WebPictures.cmake
+    DEPENDS ${HB_ASSET_DIR}/.baked ${PROJECT_SOURCE_DIR}/cmake/WebPictures.cmake VERBATIM)
+  list(APPEND outputs ${site}/assets/.copied)
   add_custom_target(${target}_page ALL DEPENDS ${outputs})
   add_dependencies(${target} ${target}_page)
 endfunction()

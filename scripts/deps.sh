@@ -40,3 +40,12 @@ hb_install_deps() {
   hb_sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq || return 1
   hb_sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
+
+# The browser story's tools: Debian's chromium, and node with npm for its driver (puppeteer-core
+# from the npm registry, pinned in tests/web/package-lock.json).
+hb_install_browser_test_deps() {
+  local extra=(chromium)
+  command -v node >/dev/null || extra+=(nodejs)
+  command -v npm >/dev/null || extra+=(npm)
+  hb_install_deps "${extra[@]}"
+}

@@ -6,6 +6,8 @@
 
 #include "app/ScriptRunner.h"
 #include "platform/audio/AudioService.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Mesh.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/RectTransform.h"
 #include "state/GameConfig.h"
@@ -26,7 +28,26 @@ json number(float v) { return std::isfinite(v) ? json(v) : json(std::isnan(v) ? 
 
 json vec3(const platform::Vec3& v) { return json::array({number(v.x), number(v.y), number(v.z)}); }
 
+// Where a mesh (the picture) lies on the screen, in top-left pixels like a widget's rect: its
+// vertices through the main camera. Null when there is no mesh or no camera.
+json meshScreenRect(const GameObject& o, platform::Engine& engine) {
+  const auto* filter = o.getComponent<platform::MeshFilter>();
+  platform::Camera* camera = platform::Camera::main(engine);
+  if (!filter || !filter->sharedMesh || filter->sharedMesh->vertices.empty() || !camera) return nullptr;
+  float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+  for (const platform::Vec3& v : filter->sharedMesh->vertices) {
+    const platform::Vec3 p = camera->worldToScreenPoint(o.transform().transformPoint(v));
+    x0 = std::min(x0, p.x);
+    x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y);
+    y1 = std::max(y1, p.y);
+  }
+  const float height = static_cast<float>(engine.screen().height);
+  return json::array({number(x0), number(height - y1), number(x1 - x0), number(y1 - y0)});
+}
+
 struct Walker {
+  platform::Engine& engine;
   json components = json::object();
 
   json object(const GameObject& o) {
@@ -41,6 +62,8 @@ struct Walker {
     if (auto* rt = o.getComponent<platform::RectTransform>(); rt && rt->canvas()) {
       platform::Rect r = rt->screenRectTopLeft();
       node["rect"] = json::array({number(r.x), number(r.y), number(r.w), number(r.h)});
+    } else if (json mesh = meshScreenRect(o, engine); !mesh.is_null()) {
+      node["rect"] = std::move(mesh);
     }
     json types = json::array();
     const std::string path = objectPath(o);
@@ -91,7 +114,7 @@ json buildStateDump(platform::Engine& engine, const platform::DumpSections* sect
   out["frame"] = engine.time().frameCount;
   out["time"] = engine.time().time;
   out["screen"] = {{"width", engine.screen().width}, {"height", engine.screen().height}, {"dpi", engine.screen().dpi}};
-  Walker w;
+  Walker w{engine};
   json roots = json::array();
   for (GameObject* root : engine.rootObjects()) roots.push_back(w.object(*root));
   out["objects"] = std::move(roots);

@@ -2,6 +2,7 @@
 // Exactly one implementation is linked into the program: backend/desktop/ or backend/web/.
 #pragma once
 #include <functional>
+#include <string>
 
 #include "platform/services/OutsideServices.h"
 #include "platform/storage/Outcome.h"
@@ -35,8 +36,8 @@ SystemServices makeSystemServices(ProcessSpawner& spawner, Clipboard* clipboard,
 
 // Ties the running program to its surroundings once it is set up. In the browser: quitting from
 // the menu leaves the page the way the player came, the browser's back gesture is the back key,
-// and what is stored is copied to the page's lasting storage as it changes and when the page is
-// hidden. Nothing to do on the desktop.
-void connectTarget(Engine& engine);
+// and the page can ask for `describeState` (the JSON state dump that scripts write), which its
+// tests read. Nothing to do on the desktop.
+void connectTarget(Engine& engine, std::function<std::string()> describeState);
 
 }  // namespace hb::platform

@@ -25,6 +25,6 @@ SystemServices makeSystemServices(ProcessSpawner& spawner, Clipboard* clipboard,
   return s;
 }
 
-void connectTarget(Engine&) {}
+void connectTarget(Engine&, std::function<std::string()>) {}
 
 }  // namespace hb::platform

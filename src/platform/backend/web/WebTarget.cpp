@@ -18,9 +18,25 @@ struct MainLoop {
   std::function<void()> finished;
 };
 
+// What the page can ask of the running program (hb_state_json); set once by connectTarget.
+struct PageLink {
+  std::function<std::string()> describeState;
+  std::string lastState;  // kept until the next call, so the page can read it
+};
+PageLink& pageLink() {
+  static PageLink link;
+  return link;
+}
+
+// Each frame's own time (not the wait between frames), for the page's benchmark.
+EM_JS(void, noteFrameTime, (double ms), { if (Module.hbPage) Module.hbPage.noteFrameTime(ms); });
+
 void runFrame(void* arg) {
   auto* loop = static_cast<MainLoop*>(arg);
-  if (loop->frame()) return;
+  const double start = emscripten_get_now();
+  const bool more = loop->frame();
+  noteFrameTime(emscripten_get_now() - start);
+  if (more) return;
   emscripten_cancel_main_loop();
   if (loop->finished) loop->finished();
   delete loop;
@@ -74,7 +90,8 @@ SystemServices makeSystemServices(ProcessSpawner&, Clipboard*, LogSink log) {
   return s;
 }
 
-void connectTarget(Engine& engine) {
+void connectTarget(Engine& engine, std::function<std::string()> describeState) {
+  pageLink().describeState = std::move(describeState);
   engine.setQuitHandler([] { leavePage(); });
   // A back gesture is a press and, a frame later, a release of the back key, as a key would be.
   engine.addFrameStartHook([&engine, held = false]() mutable {
@@ -90,3 +107,10 @@ void connectTarget(Engine& engine) {
 }
 
 }  // namespace hb::platform
+
+// The program's state as JSON text, for the page (Module.ccall('hb_state_json', 'string')).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* hb_state_json() {
+  auto& link = hb::platform::pageLink();
+  link.lastState = link.describeState ? link.describeState() : std::string("null");
+  return link.lastState.c_str();
+}

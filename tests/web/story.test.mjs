@@ -1,0 +1,146 @@
+// A player's first visit in a phone's browser: the page loads, the tutorial closes, picture 1
+// opens and is painted with touches, Done rates it, and after a reload the menu shows picture 2
+// open and picture 1's painted thumbnail. Needs the web build (scripts/web --build-only).
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+
+import { centre, findObject, gameState, launch, nextFrame, objects, serveSite, siteDir, stroke, tap, waitFor } from './lib.mjs';
+
+const shots = process.env.HB_WEB_SHOTS;  // a folder to keep the story's screenshots in
+let server, browser;
+
+before(async () => {
+  assert.ok(fs.existsSync(path.join(siteDir, 'huebrush.wasm')), `no web build in ${siteDir}: run scripts/web --build-only`);
+  server = await serveSite();
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+async function shot(name) {
+  if (!shots) return;
+  fs.mkdirSync(shots, { recursive: true });
+  await browser.page.screenshot({ path: path.join(shots, name) });
+}
+
+const inMenu = (s) => s.scene.name === 'Main' && s.components.MainUiHandler?.gridBuilt;
+const menuTile = (s, name) => s.components.MainUiHandler.tiles.find((t) => t.tag === 'Normal' && t.name === name);
+const isVisible = (s, name) => [...objects(s)].some((o) => o.name === name && o.activeInHierarchy);
+
+async function closeTutorialIfShown(page, ratio) {
+  const state = await waitFor(page, 'the menu', inMenu, 30000);
+  if (isVisible(state, 'CloseTutorial')) {
+    await tap(page, ratio, state, 'CloseTutorial');
+    await waitFor(page, 'the tutorial to close', (s) => !isVisible(s, 'CloseTutorial'));
+  }
+}
+
+// The reference colouring as the page itself fetches it, sampled every `step` texels.
+async function sampleReference(page, picture, step) {
+  return page.evaluate(async (n, every) => {
+    const blob = await (await fetch(`assets/Mixer/${n}Org.png`)).blob();
+    const bitmap = await createImageBitmap(blob);
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const ctx = canvas.getContext('2d');
+    ctx.drawImage(bitmap, 0, 0);
+    const data = ctx.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    const rows = [];
+    for (let v = every / 2; v < bitmap.height; v += every) {
+      const row = [];
+      for (let u = every / 2; u < bitmap.width; u += every) {
+        const i = (Math.floor(v) * bitmap.width + Math.floor(u)) * 4;
+        row.push([data[i], data[i + 1], data[i + 2]]);
+      }
+      rows.push({ v, row });
+    }
+    return { width: bitmap.width, height: bitmap.height, rows };
+  }, picture, step);
+}
+
+// Paints the picture as a careful child would: each stretch of a row in the colour button closest
+// to what the picture should be there, one colour at a time.
+async function paintLikeTheReference(page, ratio, state) {
+  const picture = [...objects(state)].find((o) => o.components.includes('MobilePaint'));
+  const [px, py, pw, ph] = picture.rect;
+  const buttons = [...Array(8).keys()].map((i) => findObject(state, `ColorButton${i}`));
+  const colours = buttons.map((b) => b.color.slice(0, 3).map((c) => Math.floor(c * 255)));
+
+  // Where the paint lands relative to the finger: read off the marker with a finger down.
+  const finger = { x: (px + pw / 2) / ratio, y: (py + ph / 2) / ratio };
+  await page.touchscreen.touchStart(finger.x, finger.y);
+  await nextFrame(page, 2);
+  const marker = centre(findObject(await gameState(page), 'pointer'), ratio);
+  await page.touchscreen.touchEnd();
+  await nextFrame(page);
+  const offset = { x: marker.x - finger.x, y: marker.y - finger.y };
+
+  const step = 8;
+  const ref = await sampleReference(page, 1, step);
+  const radius = state.components.MobilePaint.brushSize;
+  const rowEvery = Math.max(1, Math.round((1.5 * radius) / step));
+  const nearest = ([r, g, b]) => {
+    if (Math.max(r, g, b) < 70) return -1;  // an outline: paint stops there anyway
+    let best = 0, bestD = Infinity;
+    colours.forEach(([cr, cg, cb], i) => {
+      const d = (r - cr) ** 2 + (g - cg) ** 2 + (b - cb) ** 2;
+      if (d < bestD) [best, bestD] = [i, d];
+    });
+    return best;
+  };
+  const toFinger = (u, v) => ({ x: (px + (u / ref.width) * pw) / ratio - offset.x, y: (py + (v / ref.height) * ph) / ratio - offset.y });
+  const runs = new Map();
+  ref.rows.forEach(({ v, row }, r) => {
+    if (r % rowEvery) return;
+    let start = 0;
+    for (let i = 1; i <= row.length; i++) {
+      if (i < row.length && nearest(row[i]) === nearest(row[start])) continue;
+      const colour = nearest(row[start]);
+      if (colour >= 0) {
+        if (!runs.has(colour)) runs.set(colour, []);
+        runs.get(colour).push([toFinger(start * step + step / 2, v), toFinger((i - 1) * step + step / 2, v)]);
+      }
+      start = i;
+    }
+  });
+  for (const [colour, strokes] of runs) {
+    await tap(page, ratio, await gameState(page), `ColorButton${colour}`);
+    for (const [from, to] of strokes) await stroke(page, from, to, 2);
+  }
+}
+
+test('a first visit paints picture 1, earns its stars and finds picture 2 open after a reload', async () => {
+  const { page, ratio, errors } = browser;
+  await page.goto(server.url, { waitUntil: 'load' });
+  await closeTutorialIfShown(page, ratio);
+  let state = await gameState(page);
+  assert.equal(menuTile(state, '1').locked, true, 'picture 2 starts locked');
+  await shot('1-menu.png');
+
+  await tap(page, ratio, state, '0', 'Normal');
+  state = await waitFor(page, 'the painting screen', (s) => s.scene.name === 'Painter' && s.components.MobilePaint?.usable, 30000);
+  await shot('2-painting.png');
+  const before = state.components.MobilePaint.coloredPixelsCount;
+  await paintLikeTheReference(page, ratio, state);
+  state = await gameState(page);
+  assert.ok(state.components.MobilePaint.coloredPixelsCount > before + 100000, 'the touches painted the picture');
+  await shot('3-painted.png');
+
+  await tap(page, ratio, state, 'DoneeButton');
+  state = await waitFor(page, 'the rating', (s) => s.preferences.CurrentPuzzle === 2, 10000);
+  await page.waitForFunction(() => {
+    try { return Module.FS.stat('/data/Mixer/TargetTexture/1.png').size > 0 && Module.hbPage.idle(); } catch { return false; }
+  }, { timeout: 10000 });
+  await nextFrame(page, 30);
+  await shot('4-result.png');
+
+  await page.reload({ waitUntil: 'load' });
+  await closeTutorialIfShown(page, ratio);
+  state = await waitFor(page, 'the thumbnails', (s) => menuTile(s, '0').thumbnail === 'Mixer/TargetTexture/1.png', 10000);
+  assert.equal(menuTile(state, '1').locked, false, 'picture 2 is open after the reload');
+  await shot('5-menu-after-reload.png');
+  assert.deepEqual(errors, []);
+});
