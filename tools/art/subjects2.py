@@ -166,8 +166,9 @@ def snail(p, c, d):
         turns = (top - width - 4) / float(pitch)
         inner = _spiral(cx, cy, top - width, pitch, turns, end)
         outer = _spiral(cx, cy, top, pitch, turns, end)
-        d_out = p.smooth_d(outer[::-1], closed=False)
-        p.region(p.smooth_d(inner, closed=False) + " L" + d_out[1:] + " Z", col(c, "stripe", "brown"))
+        # out along the inner edge, then back in along the outer one (its move becomes a line)
+        back = p.smooth_d(outer[::-1], closed=False)
+        p.region(p.smooth_d(inner, closed=False) + " L" + back[1:] + " Z", col(c, "stripe", "brown"))
     else:
         p.curve_line(_spiral(cx, cy, r, 54, 1.4, end))
 
@@ -356,7 +357,7 @@ def dinosaur(p, c, d):
     # The plates stand on the back: drawn before the body, which hides their feet, so each one
     # grows out of the back line instead of floating above it.
     if d >= 2:
-        for a in (-122, -92, -62, -32):
+        for a in (-106, -76, -46, -18):
             t = math.radians(a)
             x, y = bx + brx * math.cos(t), by + bry * math.sin(t)
             tilt = math.degrees(math.atan2(math.sin(t) / bry, math.cos(t) / brx)) + 90

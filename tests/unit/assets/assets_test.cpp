@@ -197,8 +197,8 @@ INSTANTIATE_TEST_SUITE_P(AllPictures, Picture, testing::Range(1, kPictures + 1),
                          });
 
 TEST(Pictures, BackgroundIsThePaletteColourOnMostOfTheFrame) {
-  // A 6 x 6 reference: a sky frame broken by outline black, an off-palette seam and a lime
-  // corner strip, which covers less of the frame than the sky does.
+  // A 6 x 6 reference: a sky frame broken by outline black, an off-palette seam and a strip of
+  // lime along the bottom, which covers less of the frame than the sky does.
   const std::vector<Colour> palette = {{142, 195, 242}, {160, 188, 62}};
   Rgba ref{6, 6, std::vector<std::uint8_t>(6 * 6 * 4, 255)};
   auto paint = [&](int x, int y, Colour c) {
