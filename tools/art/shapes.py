@@ -148,3 +148,19 @@ def stars_sky(p, spots, colour="yellow"):
     for (x, y, r) in spots:
         r = max(r, 44)  # smaller stars leave points too thin to colour
         p.star(x, y, r, r * 0.5, colour)
+
+
+def checked_cloth(p, corners, cols, rows, colours):
+    """A cloth lying on the ground in perspective: the quadrilateral `corners` (top left, top
+    right, bottom right, bottom left) cut into a cols x rows grid of checks of alternating colours."""
+    (tl, tr, br, bl) = corners
+
+    def at(u, v):
+        top = (tl[0] + (tr[0] - tl[0]) * u, tl[1] + (tr[1] - tl[1]) * u)
+        bottom = (bl[0] + (br[0] - bl[0]) * u, bl[1] + (br[1] - bl[1]) * u)
+        return (top[0] + (bottom[0] - top[0]) * v, top[1] + (bottom[1] - top[1]) * v)
+
+    for j in range(rows):
+        for i in range(cols):
+            u0, u1, v0, v1 = i / float(cols), (i + 1) / float(cols), j / float(rows), (j + 1) / float(rows)
+            p.poly([at(u0, v0), at(u1, v0), at(u1, v1), at(u0, v1)], colours[(i + j) % len(colours)])

@@ -194,6 +194,26 @@ def cherry(p, c, d):
         p.curve_line([(26, 28), (22, 48)])
 
 
+def basket(p, c, d):
+    """A picnic basket with its handle up and fruit peeping out of the top."""
+    # a tall handle, so that it arches well above the fruit
+    handle = p.path().arc(0, -10, 80, 116, 180, 360)
+    handle.arc(0, -10, 62, 98, 360, 180, first=False)
+    p.region(handle.close().d(), col(c, "handle", "brown"))
+    # the fruit sits in the basket: drawn before it, so the basket hides the lower halves
+    p.circle(-30, -22, 28, col(c, "fruit", "red"))
+    p.circle(28, -20, 26, col(c, "fruit2", "orange"))
+    p.curve_line([(-30, -48), (-30, -58), (-22, -68)])
+    body = p.path().move((-88, -4)).line((88, -4)).line((70, 90)).curve((40, 100), (-40, 100), (-70, 90)).close()
+    p.region(body.d(), col(c, "body", "orange"))
+    p.rect(-98, -16, 196, 30, col(c, "rim", "brown"), r=12)
+    if d >= 2:
+        # the weave
+        for x in (-40, 0, 40):
+            p.polyline([(x, 16), (x * 0.85, 94)])
+        p.polyline([(-78, 50), (78, 50)])
+
+
 def strawberry(p, c, d):
     body = [(0, -62), (50, -70), (88, -48), (84, 6), (54, 62), (0, 100), (-54, 62), (-84, 6), (-88, -48), (-50, -70)]
     p.blob(body, col(c, "a", "red"))

@@ -121,22 +121,56 @@ def ladybug(p, c, d):
         p.dot(x, y, r)
 
 
+def _spiral(cx, cy, r_end, pitch, turns, a_end):
+    """Points of an Archimedean spiral that ends at radius r_end and angle a_end (degrees, y
+    down) after `turns` turns outwards, its radius growing by `pitch` a turn."""
+    n = int(24 * turns) + 2
+    pts = []
+    for i in range(n + 1):
+        t = i / float(n)
+        back = turns * (1.0 - t)
+        a = math.radians(a_end - 360.0 * back)
+        r = r_end - pitch * back
+        pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    return pts
+
+
 def snail(p, c, d):
-    p.blob([(-110, 70), (-100, 40), (60, 40), (90, 10), (112, 18), (110, 64), (80, 84), (-100, 86)], col(c, "body", "lime"))
-    p.polyline([(80, 18), (70, -40)])
-    p.polyline([(100, 20), (108, -38)])
-    p.dot(70, -44, 9)
-    p.dot(108, -42, 9)
-    p.circle(-10, -10, 70, col(c, "shell", "orange"))
-    spiral = []
-    for i in range(40):
-        t = i / 39.0
-        a = math.radians(-90 + t * 600)
-        r = 54 * (1 - t) + 6
-        spiral.append((-10 + r * math.cos(a), -10 + r * math.sin(a)))
+    body = col(c, "body", "lime")
+    # The foot runs under the shell and rises at the front into the head; the eye stalks stand
+    # on the head, drawn first so that the head hides their roots.
+    for (x0, x1) in [(70, 58), (96, 104)]:
+        p.polyline([(x0, -4), (x1, -66)])
     if d >= 2:
-        p.curve_line(spiral)
-    p.arc_line(92, 42, 10, 8, 20, 160)
+        p.circle(58, -74, 13, col(c, "eye", "white"))
+        p.circle(104, -74, 13, col(c, "eye", "white"))
+        p.dot(61, -74, 5)
+        p.dot(107, -74, 5)
+    else:
+        p.dot(58, -70, 9)
+        p.dot(104, -70, 9)
+    # The back of the foot stays under the shell, so no sliver of sky is left between the two.
+    p.region(p.path().move((-128, 86)).curve((-122, 56), (-70, 46), (0, 46)).curve((30, 40), (40, -8), (82, -18))
+             .curve((118, -22), (132, 14), (122, 44)).curve((114, 70), (96, 86), (60, 90)).line((-128, 90)).close().d(), body)
+    p.dot(96, 10, 5)
+    p.arc_line(98, 24, 14, 12, 30, 150)
+    # The shell: a round house with a spiral winding in to the middle.
+    cx, cy, r, end = -32, -14, 84, 110
+    p.circle(cx, cy, r, col(c, "shell", "orange"))
+    if d >= 2:
+        # A band of a second colour follows the spiral. It stops one gap short of the rim, so the
+        # shell colour between its turns and around it stays as wide as the gap everywhere.
+        pitch, width = 28, 13
+        gap = pitch - width
+        top = r - gap
+        turns = (top - width - 4) / float(pitch)
+        inner = _spiral(cx, cy, top - width, pitch, turns, end)
+        outer = _spiral(cx, cy, top, pitch, turns, end)
+        # out along the inner edge, then back in along the outer one (its move becomes a line)
+        back = p.smooth_d(outer[::-1], closed=False)
+        p.region(p.smooth_d(inner, closed=False) + " L" + back[1:] + " Z", col(c, "stripe", "brown"))
+    else:
+        p.curve_line(_spiral(cx, cy, r, 54, 1.4, end))
 
 
 def turtle(p, c, d):
@@ -317,19 +351,37 @@ def elephant(p, c, d):
 
 
 def dinosaur(p, c, d):
+    """A long-necked dinosaur facing left, with round plates along its back."""
     skin = col(c, "skin", "green")
-    p.region(p.path().move((30, 0)).curve((100, 0), (140, 40), (150, 86)).curve((110, 76), (70, 76), (20, 70)).close().d(), skin)
-    p.ellipse(0, 20, 70, 52, skin)
-    p.rect(-50, 40, 30, 60, skin, r=10)
-    p.rect(16, 40, 30, 60, skin, r=10)
-    p.region(p.path().move((-40, 0)).curve((-70, -40), (-70, -80), (-60, -100)).line((-20, -100))
-             .curve((-20, -70), (-10, -40), (10, -20)).close().d(), skin)
-    p.ellipse(-56, -110, 44, 28, skin)
-    p.dot(-66, -118, 6)
-    p.arc_line(-70, -104, 20, 8, 20, 140)
+    bx, by, brx, bry = 20, 20, 82, 56  # the body
+    # The plates stand on the back: drawn before the body, which hides their feet, so each one
+    # grows out of the back line instead of floating above it.
     if d >= 2:
-        p.ellipse(10, 30, 40, 26, col(c, "belly", "lime"))
-        for (x, y, a) in [(-2, -22, 30), (30, -32, 0), (62, -24, -30)]:
-            p.push(x, y, 1.0, a)
-            p.poly([(-14, 8), (0, -18), (14, 8)], col(c, "spike", "orange"))
+        for a in (-106, -76, -46, -18):
+            t = math.radians(a)
+            x, y = bx + brx * math.cos(t), by + bry * math.sin(t)
+            tilt = math.degrees(math.atan2(math.sin(t) / bry, math.cos(t) / brx)) + 90
+            p.push(x, y, 1.0, tilt)
+            p.region(p.path().move((-17, 12)).curve((-18, -14), (-8, -30), (0, -34)).curve((8, -30), (18, -14), (17, 12))
+                     .close().d(), col(c, "spike", "orange"))
             p.pop()
+    # The legs come out from under the body, which hides their tops; the far pair stands a little
+    # higher, behind the near pair.
+    p.rect(-32, 44, 30, 60, skin, r=12)
+    p.rect(64, 44, 30, 60, skin, r=12)
+    p.rect(-58, 48, 34, 66, skin, r=12)
+    p.rect(36, 48, 34, 66, skin, r=12)
+    # the tail sweeps back from the body to a point on the ground
+    p.region(p.path().move((70, -8)).curve((118, 0), (150, 40), (166, 96)).curve((130, 92), (100, 80), (60, 64)).close().d(), skin)
+    # the neck rises from the front of the body to the head
+    p.region(p.path().move((-40, 0)).curve((-62, -30), (-74, -76), (-70, -112)).line((-36, -112))
+             .curve((-38, -80), (-26, -44), (0, -26)).close().d(), skin)
+    p.ellipse(bx, by, brx, bry, skin)
+    if d >= 2:
+        for (x, y, r) in [(40, -6, 11), (72, 14, 9), (6, -14, 9), (-26, 8, 8)]:
+            p.circle(x, y, r, col(c, "spot", "lime"))
+    # the head, turned a little towards us
+    p.ellipse(-66, -122, 40, 27, skin)
+    p.dot(-76, -130, 6)
+    p.dot(-100, -120, 3)
+    p.arc_line(-78, -116, 20, 10, 30, 140)

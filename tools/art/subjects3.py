@@ -213,6 +213,27 @@ def mandala(p, c, d):
     p.circle(0, 0, 20, cols[2])
 
 
+def star_mandala(p, c, d):
+    """A round pattern of stars: an eight-pointed star in a ring of small five-pointed stars,
+    with a star at its heart."""
+    cols = c.get("cols", ["blue", "yellow", "sky", "orange", "pink", "purple"])
+    p.circle(0, 0, 124, cols[0])
+    n = 8
+    for i in range(n):
+        a = 360.0 * i / n + 180.0 / n
+        x, y = 98 * math.cos(math.radians(a)), 98 * math.sin(math.radians(a))
+        # each small star points away from the middle
+        p.star(x, y, 22, 10, cols[1], rot=a)
+    p.circle(0, 0, 74, cols[2])
+    p.star(0, 0, 72, 42, cols[3], n=8, rot=-90)
+    if d >= 3:
+        # between the big star's points, a dot in each corner of the ring
+        for i in range(n):
+            a = math.radians(360.0 * i / n + 180.0 / n - 90)
+            p.circle(58 * math.cos(a), 58 * math.sin(a), 9, cols[4])
+    p.star(0, 0, 34, 16, cols[5], rot=-90)
+
+
 def quilt(p, c, d):
     """A patchwork of squares with hearts and stars: a pattern page."""
     n = c.get("n", 3)

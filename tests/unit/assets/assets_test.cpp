@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <fstream>
@@ -31,6 +32,9 @@ constexpr double kBrushSpeed = 500.0;
 constexpr double kSecondsPerRegion = 0.4;
 constexpr double kTimeLimit = 60.0;
 constexpr int kMinRegionWidth = 20;
+// How far in from the edges a picture's background is read: past an outline drawn along the
+// edge (a patchwork's border), close enough to the edge to stay behind the subject.
+constexpr int kFrameInset = 16;
 // The rating's per-channel tolerance.
 constexpr int kMatchTolerance = 128;
 
@@ -45,7 +49,7 @@ json loadJson(const fs::path& path) {
   return json::parse(in);
 }
 
-using Colour = std::array<int, 3>;
+using Colour = hb::assets::Rgb;
 
 std::vector<Colour> colours(const json& list) {
   std::vector<Colour> out;
@@ -191,6 +195,53 @@ INSTANTIATE_TEST_SUITE_P(AllPictures, Picture, testing::Range(1, kPictures + 1),
                            name << "n" << param.param;
                            return name.str();
                          });
+
+TEST(Pictures, BackgroundIsThePaletteColourOnMostOfTheFrame) {
+  // A 6 x 6 reference: a sky frame broken by outline black, an off-palette seam and a strip of
+  // lime along the bottom, which covers less of the frame than the sky does.
+  const std::vector<Colour> palette = {{142, 195, 242}, {160, 188, 62}};
+  Rgba ref{6, 6, std::vector<std::uint8_t>(6 * 6 * 4, 255)};
+  auto paint = [&](int x, int y, Colour c) {
+    std::uint8_t* p = ref.px.data() + (static_cast<std::size_t>(y) * 6 + x) * 4;
+    for (std::size_t k = 0; k < 3; ++k) p[k] = static_cast<std::uint8_t>(c[k]);
+  };
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 6; ++x) paint(x, y, palette[0]);
+  for (int x = 0; x < 6; ++x) paint(x, 5, palette[1]);  // the ground: 6 of the 20 frame pixels
+  for (int y = 0; y < 4; ++y) paint(0, y, {0, 0, 0});   // an outline along the left edge
+  paint(5, 2, {200, 200, 200});                          // a seam between two fills
+  EXPECT_EQ(hb::assets::backgroundColour(ref, palette, 0), palette[0]);
+  for (int x = 1; x < 6; ++x) paint(x, 0, {0, 0, 0});   // sky now shows on 4 frame pixels only
+  EXPECT_EQ(hb::assets::backgroundColour(ref, palette, 0), palette[1]);
+  // One pixel in, the frame is the 12 pixels around the middle 2 x 2: all sky but one seam.
+  paint(4, 4, {200, 200, 200});
+  EXPECT_EQ(hb::assets::backgroundColour(ref, palette, 1), palette[0]);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 6; ++x) paint(x, y, {0, 0, 0});
+  EXPECT_EQ(hb::assets::backgroundColour(ref, palette, 0), (Colour{-1, -1, -1}));
+}
+
+TEST(Pictures, NoBackgroundColourCoversMoreThanAThirdOfThem) {
+  // A menu of pictures that nearly all sit on one colour looks like one picture over and over.
+  const json doc = loadJson(assetDir() / "palette.json");
+  const std::vector<Colour> palette = colours(doc.at("palette"));
+  const json& names = doc.at("names");
+  std::map<Colour, std::vector<int>> byBackground;
+  for (int n = 1; n <= kPictures; ++n) {
+    const Rgba ref = hb::assets::loadPng(assetDir() / ("Mixer/" + std::to_string(n) + "Org.png"));
+    const Colour bg = hb::assets::backgroundColour(ref, palette, kFrameInset);
+    EXPECT_NE(bg, (Colour{-1, -1, -1})) << "picture " << n << " has no palette colour on its edges";
+    byBackground[bg].push_back(n);
+  }
+  for (const auto& [colour, pictures] : byBackground) {
+    const auto at = std::find(palette.begin(), palette.end(), colour);
+    const std::string name = at == palette.end() ? "none" : names.at(static_cast<std::size_t>(at - palette.begin())).get<std::string>();
+    std::ostringstream list;
+    for (int n : pictures) list << ' ' << n;
+    EXPECT_LE(3 * pictures.size(), static_cast<std::size_t>(kPictures))
+        << name << " is the background of " << pictures.size() << " pictures:" << list.str();
+  }
+}
 
 TEST(Pictures, NumberingStopsAt106) {
   EXPECT_FALSE(fs::exists(assetDir() / ("Mixer/" + std::to_string(kPictures + 1) + "Org.png")));

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <memory>
 #include <stdexcept>
 
@@ -125,6 +126,32 @@ PictureStats analyseMask(const Rgba& mask, int minWidth) {
 double brushingSeconds(const PictureStats& stats, int brushRadius, double speed, double perRegion) {
   return 0.95 * static_cast<double>(stats.paintable) / (2.0 * brushRadius) / speed +
          perRegion * static_cast<double>(stats.regions.size());
+}
+
+Rgb backgroundColour(const Rgba& reference, const std::vector<Rgb>& palette, int inset) {
+  std::map<Rgb, std::size_t> frame;
+  auto count = [&](int x, int y) {
+    const std::uint8_t* p = reference.at(x, y);
+    const Rgb c{p[0], p[1], p[2]};
+    if (std::find(palette.begin(), palette.end(), c) != palette.end()) ++frame[c];
+  };
+  const int x0 = inset, y0 = inset, x1 = reference.width - 1 - inset, y1 = reference.height - 1 - inset;
+  for (int x = x0; x <= x1 && y0 <= y1; ++x) {
+    count(x, y0);
+    if (y1 > y0) count(x, y1);
+  }
+  for (int y = y0 + 1; y < y1 && x0 <= x1; ++y) {
+    count(x0, y);
+    if (x1 > x0) count(x1, y);
+  }
+  Rgb best{-1, -1, -1};
+  std::size_t most = 0;
+  for (const auto& [c, n] : frame)
+    if (n > most) {
+      most = n;
+      best = c;
+    }
+  return best;
 }
 
 }  // namespace hb::assets

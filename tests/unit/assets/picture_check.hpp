@@ -41,4 +41,12 @@ PictureStats analyseMask(const Rgba& mask, int minWidth);
 // region and aim at it.
 double brushingSeconds(const PictureStats& stats, int brushRadius, double speed, double perRegion);
 
+using Rgb = std::array<int, 3>;
+
+// The picture's background as a child sees it: of the colours in `palette`, the one that covers
+// most of the one-pixel frame `inset` pixels in from the reference's edges (outlines and
+// anti-aliased seams do not count; an inset past the outline width sees through a picture that
+// is framed by a line). Returns {-1, -1, -1} when no frame pixel is a palette colour.
+Rgb backgroundColour(const Rgba& reference, const std::vector<Rgb>& palette, int inset);
+
 }  // namespace hb::assets
