@@ -18,13 +18,20 @@ find_package(SQLite3 REQUIRED)
 find_package(ZLIB REQUIRED)
 
 # Static libraries: each target carries its own dependencies (SDL2_ttf needs FreeType, libspng
-# needs zlib), which pkg-config lists only under --static.
+# needs zlib), which pkg-config lists only under --static. They are linked by their full paths:
+# emcc reads some -l names (-lSDL2_mixer) as a request for its own ports, which download.
 function(hb_web_pkg target module)
   pkg_check_modules(${target} REQUIRED ${module})
   add_library(PkgConfig::${target} INTERFACE IMPORTED GLOBAL)
   target_include_directories(PkgConfig::${target} SYSTEM INTERFACE ${${target}_STATIC_INCLUDE_DIRS})
-  target_link_directories(PkgConfig::${target} INTERFACE ${${target}_STATIC_LIBRARY_DIRS})
-  target_link_libraries(PkgConfig::${target} INTERFACE ${${target}_STATIC_LIBRARIES})
+  foreach(name IN LISTS ${target}_STATIC_LIBRARIES)
+    find_library(HB_WEB_LIB_${name} NAMES ${name} PATHS ${HB_WEB_PREFIX}/lib NO_DEFAULT_PATH)
+    if(HB_WEB_LIB_${name})
+      target_link_libraries(PkgConfig::${target} INTERFACE ${HB_WEB_LIB_${name}})
+    else()
+      target_link_libraries(PkgConfig::${target} INTERFACE ${name})  # the toolchain's own (-lm)
+    endif()
+  endforeach()
 endfunction()
 hb_web_pkg(SDL2_TTF SDL2_ttf)
 hb_web_pkg(SDL2_MIXER SDL2_mixer)

@@ -12,12 +12,13 @@ function(hb_web_page target)
   target_link_options(${target} PRIVATE
     -sENVIRONMENT=web
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sMAXIMUM_MEMORY=1GB
-    -sSTACK_SIZE=1MB
     -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2
     -lidbfs.js
     "SHELL:--pre-js ${web}/huebrush-page.js"
     "-sEXPORTED_RUNTIME_METHODS=['FS','ccall']"
     "-sEXPORTED_FUNCTIONS=['_main','_hb_state_json']"
+    # SDL's audio calls these from its JavaScript; emcc adds them only for its own SDL port.
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web}/sdl-library-funcs.json"
     "SHELL:--preload-file ${HB_ASSET_DIR}@/assets"
     "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/config/ads.json@/ads.json"
     "SHELL:--exclude-file */.baked"
