@@ -172,6 +172,7 @@ RegionsManager& buildWorld(Engine& e, const PainterSceneDesc& d) {
   camGo.transform().localPosition = w.cameraPosition;
   auto& cam = camGo.addComponent<Camera>();
   cam.orthographicSize = w.cameraSize;
+  cam.minViewAspect = w.narrowestView;
   cam.backgroundColor = w.background;
   auto& pan = camGo.addComponent<CameraPan>();
 

@@ -25,6 +25,9 @@ struct PainterWorldDesc {
   // Half the view height in world units at start: the widest zoom, which shows the whole
   // 1300-unit picture across 960 of the 1080 reference pixels with room for the tool rows.
   float cameraSize = 1300;
+  // On a window narrower than the 9:16 reference layout (a tall phone) the view grows in height
+  // rather than losing the picture's sides: the picture keeps its place in the layout's width.
+  float narrowestView = 9.0f / 16.0f;
   platform::Color background{0.89f, 0.91f, 0.99f, 1};
   int pictureLayer = 8;
   std::string pictureName = "Picture";

@@ -27,16 +27,17 @@ async function shot(name) {
   await browser.page.screenshot({ path: path.join(shots, name) });
 }
 
-const inMenu = (s) => s.scene.name === 'Main' && s.components.MainUiHandler?.gridBuilt;
+// The menu answers once its title card (the loading panel) has gone.
+const inMenu = (s) => s.scene.name === 'Main' && s.components.MainUiHandler?.gridBuilt && !isVisible(s, 'loadingPanel');
 const menuTile = (s, name) => s.components.MainUiHandler.tiles.find((t) => t.tag === 'Normal' && t.name === name);
 const isVisible = (s, name) => [...objects(s)].some((o) => o.name === name && o.activeInHierarchy);
 
-async function closeTutorialIfShown(page, ratio) {
-  const state = await waitFor(page, 'the menu', inMenu, 30000);
-  if (isVisible(state, 'CloseTutorial')) {
-    await tap(page, ratio, state, 'CloseTutorial');
-    await waitFor(page, 'the tutorial to close', (s) => !isVisible(s, 'CloseTutorial'));
-  }
+// The tutorial follows the title card at every start of the game, a reload included.
+async function closeTutorial(page, ratio) {
+  await waitFor(page, 'the menu', inMenu, 30000);
+  const state = await waitFor(page, 'the tutorial', (s) => isVisible(s, 'CloseTutorial'), 5000);
+  await tap(page, ratio, state, 'CloseTutorial');
+  await waitFor(page, 'the tutorial to close', (s) => !isVisible(s, 'CloseTutorial'));
 }
 
 // The reference colouring as the page itself fetches it, sampled every `step` texels.
@@ -77,6 +78,7 @@ async function paintLikeTheReference(page, ratio, state) {
   await page.touchscreen.touchEnd();
   await nextFrame(page);
   const offset = { x: marker.x - finger.x, y: marker.y - finger.y };
+  if (process.env.HB_WEB_DEBUG) console.log("paint offset", offset, "picture", picture.rect);
 
   const step = 8;
   const ref = await sampleReference(page, 1, step);
@@ -108,6 +110,7 @@ async function paintLikeTheReference(page, ratio, state) {
   });
   for (const [colour, strokes] of runs) {
     await tap(page, ratio, await gameState(page), `ColorButton${colour}`);
+    if (process.env.HB_WEB_DEBUG) console.log("colour", colour, strokes.length, "strokes", strokes[0], (await gameState(page)).scene.name);
     for (const [from, to] of strokes) await stroke(page, from, to, 2);
   }
 }
@@ -115,7 +118,7 @@ async function paintLikeTheReference(page, ratio, state) {
 test('a first visit paints picture 1, earns its stars and finds picture 2 open after a reload', async () => {
   const { page, ratio, errors } = browser;
   await page.goto(server.url, { waitUntil: 'load' });
-  await closeTutorialIfShown(page, ratio);
+  await closeTutorial(page, ratio);
   let state = await gameState(page);
   assert.equal(menuTile(state, '1').locked, true, 'picture 2 starts locked');
   await shot('1-menu.png');
@@ -138,7 +141,7 @@ test('a first visit paints picture 1, earns its stars and finds picture 2 open a
   await shot('4-result.png');
 
   await page.reload({ waitUntil: 'load' });
-  await closeTutorialIfShown(page, ratio);
+  await closeTutorial(page, ratio);
   state = await waitFor(page, 'the thumbnails', (s) => menuTile(s, '0').thumbnail === 'Mixer/TargetTexture/1.png', 10000);
   assert.equal(menuTile(state, '1').locked, false, 'picture 2 is open after the reload');
   await shot('5-menu-after-reload.png');

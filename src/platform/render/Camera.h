@@ -29,6 +29,10 @@ class Camera : public Component {
  public:
   // Half the height of the view in world units.
   float orthographicSize = 5;
+  // The narrowest view (width / height) the camera keeps whatever the window's shape: on a
+  // narrower window (a tall phone) it shows more above and below rather than cutting the sides
+  // off. 0: the view is always 2 * orthographicSize high.
+  float minViewAspect = 0;
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000;
   // Cameras render in increasing depth; later ones draw over earlier ones.
@@ -46,6 +50,9 @@ class Camera : public Component {
   int pixelWidth() const;
   int pixelHeight() const;
   float aspect() const;
+  // Half the height of the view as drawn: orthographicSize, or more on a window narrower than
+  // minViewAspect.
+  float viewHalfHeight() const;
 
   // World point -> (x, y) in bottom-left pixels and z = distance in front of the camera.
   Vec3 worldToScreenPoint(Vec3 world) const;

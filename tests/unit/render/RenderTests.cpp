@@ -68,6 +68,26 @@ TEST_F(RenderTest, OrthographicCameraMapsScreenPixelsToWorld) {
   EXPECT_NEAR(ray.direction.z, 1, 1e-6);
 }
 
+TEST_F(RenderTest, ACameraWithANarrowestViewKeepsItsWidthOnNarrowerScreensOnly) {
+  Camera& cam = makeCamera(5, {0, 0, -10});
+  cam.minViewAspect = 9.0f / 16.0f;
+  struct Case {
+    int w, h;
+    float halfWidth;  // world units from the centre to the right edge
+  };
+  // 9:16 and wider keep the height; a 9:19.5 phone keeps the 9:16 width and sees more height.
+  for (const Case c : {Case{540, 960, 5 * 540.0f / 960.0f}, Case{1280, 800, 5 * 1280.0f / 800.0f},
+                       Case{390, 844, 5 * 9.0f / 16.0f}}) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    engine.screen() = {c.w, c.h, 160};
+    const Vec3 right = cam.screenToWorldPoint({static_cast<float>(c.w), c.h / 2.0f, 0});
+    EXPECT_NEAR(right.x, c.halfWidth, 1e-4);
+    const Vec3 back = cam.worldToScreenPoint(right);
+    EXPECT_NEAR(back.x, static_cast<float>(c.w), 1e-3);
+    EXPECT_NEAR(back.y, c.h / 2.0f, 1e-3);
+  }
+}
+
 TEST_F(RenderTest, QuadLandsOnExpectedPixelsAndForeshortensWhenTurned) {
   makeCamera(5);
   GameObject& quad = makeQuad(2.5f);
