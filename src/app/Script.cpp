@@ -136,6 +136,9 @@ ParsedScript parseScript(std::string_view text) {
     } else if (verb == "mouse") {
       c.kind = K::Mouse;
       if (p.count(3, "mouse down|move|up X Y") && p.phase(0, c.phase)) p.number(1, c.a.x, "X") && p.number(2, c.a.y, "Y");
+    } else if (verb == "wheel") {
+      c.kind = K::Wheel;
+      if (p.count(3, "wheel X Y NOTCHES")) p.number(0, c.a.x, "X") && p.number(1, c.a.y, "Y") && p.number(2, c.b.x, "NOTCHES");
     } else if (verb == "stroke") {
       c.kind = K::Stroke;
       if (p.count(5, "stroke X0 Y0 X1 Y1 SECONDS"))

@@ -172,6 +172,10 @@ ScriptResult ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
         alive = frames(1);
         break;
       }
+      case K::Wheel:
+        input.mouseWheel(c.b.x, toEngine(c.a));
+        alive = frames(1);
+        break;
       case K::Stroke: alive = gesture(freeFingers(1), {c.a}, {c.b}, c.seconds); break;
       case K::Pinch: {
         const Vec2 half0{c.b.x * 0.5f, 0}, half1{c.b.y * 0.5f, 0};

@@ -356,7 +356,7 @@ void MainUiHandler::loadInScroller(const std::string* status) {
         image->setTexture(tex, thumbnailName(picture - 1, tex));
         tileThumbs_[static_cast<std::size_t>(picture - 1)] = image;
       }
-      if (lock) lock->setActive(GameConfig::isPictureLocked(picture));
+      if (lock) lock->setActive(GameConfig::isPictureLocked(category_names[static_cast<std::size_t>(GameConfig::categoryIndex)], picture));
       ++picture;
     }
     if (image) image->color = tex ? ui::colors::kWhite : Color::clear();

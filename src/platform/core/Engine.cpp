@@ -145,6 +145,7 @@ void Engine::step(float dt) {
   for (auto& hook : frameStartHooks_) hook();
   scenes_.tick();
   input_.beginFrame();
+  for (auto& hook : inputHooks_) hook();
   awakePending();
   runStartsAndUpdates();
   routines_.resumeFrameWaits(time_.time, time_.frameCount, log_);

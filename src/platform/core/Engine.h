@@ -92,6 +92,9 @@ class Engine {
   void setRenderer(FrameRenderer* renderer) { renderer_ = renderer; }
   // Called at the start of every frame, before input (file-request completions, audio).
   void addFrameStartHook(std::function<void()> hook) { frameStartHooks_.push_back(std::move(hook)); }
+  // Runs once the frame's input is in and before any component reads it (an overlay that owns
+  // the screen answers its keys here).
+  void addInputHook(std::function<void()> hook) { inputHooks_.push_back(std::move(hook)); }
   void quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 
@@ -121,6 +124,7 @@ class Engine {
   Screen screen_;
   FrameRenderer* renderer_ = nullptr;
   std::vector<std::function<void()>> frameStartHooks_;
+  std::vector<std::function<void()>> inputHooks_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Ref<Component>> awakeQueue_;
   int building_ = 0;
