@@ -69,6 +69,9 @@ class MainUiHandler : public platform::Component {
   static constexpr std::string_view kVideoNotAvailable = "Video  Not  Available";
   static constexpr std::string_view kWatchComplete = "Watch  Complete  Video";
   static constexpr std::string_view kLoadingText = "Loading . . .";
+  // Children of a tile, by name: the best-star row and the corner badge.
+  static constexpr std::string_view kTileStars = "Stars";
+  static constexpr std::string_view kTileBadge = "TileBadge";
 
   MainUiHandler();
   ~MainUiHandler() override;
@@ -133,6 +136,11 @@ class MainUiHandler : public platform::Component {
   void destroyTiles();
   void requestThumbnail(const std::shared_ptr<Pending>& p, const std::string& url, bool fallback);
   std::string smallImagePath(int image_index) const;
+
+  // Tiles (MainUiHandlerTiles.cpp)
+  bool hasSavedPainting(int image_index) const;
+  // Stars and badge of the tile of `picture` (1-based; 0 for a promotion, which has neither).
+  void decorateTile(platform::GameObject& tile, int picture, bool locked);
 
   // Panels
   platform::Routine loadSceneRoutine();

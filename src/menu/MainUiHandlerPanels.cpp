@@ -95,13 +95,8 @@ bool MainUiHandler::onRegionButtonLongPress(GameObject& tile) {
   GameObject* thumb = tile.child(0);
   GameObject* lock = thumb ? thumb->child(1) : nullptr;
   const bool locked = lock && lock->activeSelf();
+  if (!locked && !hasSavedPainting(index)) return false;
   const std::string& category = category_names[static_cast<std::size_t>(GameConfig::categoryIndex)];
-  std::error_code ec;
-  const bool saved = std::filesystem::is_regular_file(
-      GameConfig::persistentDataPath() + "/" + category + "/" + std::string(GameConfig::kTargetTextureFolder) + "/" +
-          std::to_string(index + 1) + ".png",
-      ec);
-  if (!locked && !saved) return false;
 
   playClick();
   if (ScrollRect* grid = gridScroll()) GameConfig::imagesScrollVal = grid->verticalNormalizedPosition();
