@@ -19,7 +19,7 @@
 namespace hb::app {
 
 struct ScriptCommand {
-  enum class Kind { Wait, Frames, Touch, Mouse, Wheel, Stroke, Pinch, Pan, Tap, KeyBack, Screenshot, Dump };
+  enum class Kind { Wait, Frames, Touch, Mouse, Wheel, Stroke, Pinch, Pan, Tap, Hold, KeyBack, Screenshot, Dump };
   enum class Phase { Down, Move, Up };
   Kind kind = Kind::Wait;
   int line = 0;

@@ -7,6 +7,7 @@
 // MainUiHandlerPanels.cpp.
 #pragma once
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,6 +29,7 @@ struct AsyncOperation;
 
 namespace hb {
 
+class ParentsCorner;
 class TileLongPress;
 
 class MainUiHandler : public platform::Component {
@@ -57,6 +59,7 @@ class MainUiHandler : public platform::Component {
   std::vector<std::string> category_names;
   std::vector<int> images_count;
   platform::VideoPlayer* tutorialVideo = nullptr;
+  ParentsCorner* parentsCorner = nullptr;  // answers the back key while it is open
   // Seconds a finger rests on a tile before the long press opens its panel.
   float longPressSeconds = 0.6f;
 
@@ -110,6 +113,8 @@ class MainUiHandler : public platform::Component {
   // a locked one offers the unlock video. Anything else: nothing (the release taps as usual).
   bool onRegionButtonLongPress(platform::GameObject& tile);
   void showToast(std::string message);
+  // The parents' corner reset all progress: the grid is built anew from the built-in images.
+  void onProgressReset();
 
   // ---- Inspection (tests, dump) ----
   bool isClickEnabled() const { return clickEnabled; }
@@ -154,6 +159,8 @@ class MainUiHandler : public platform::Component {
   platform::ScrollRect* gridScroll() const;
   platform::ScrollRect* stripScroll() const;
   std::string storeUrl(std::string_view appId) const;
+  // Opens a page outside the game once the grown-up check is passed, then runs `then`.
+  void openOutside(std::string url, std::function<void()> then = {});
   static bool near(platform::Vec3 a, platform::Vec3 b);
 
   platform::Vec3 continuePanelPos{}, restartPanelPos{}, unlockPanelPos{};

@@ -10,6 +10,8 @@
 #include "ads/AdsMediation.h"
 #include "effects/SoundManager.h"
 #include "menu/MainUiHandler.h"
+#include "parents/GrownUpCheck.h"
+#include "parents/ParentsCorner.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/AppInfo.h"
 #include "platform/services/UrlOpener.h"
@@ -66,10 +68,10 @@ void MainUiHandler::onRegionButtonClick() {
 
   if (tile->tag == "Ad") {
     if (index < 0 || index >= static_cast<int>(inHousePromoUrls.size())) return;
-    if (auto* opener = engine().services().get<UrlOpener>())
-      opener->openUrl(storeUrl(inHousePromoUrls[static_cast<std::size_t>(index)]));
-    if (auto* analytics = engine().services().get<Analytics>())
-      analytics->designEvent("inHouseAd", static_cast<float>(index));
+    openOutside(storeUrl(inHousePromoUrls[static_cast<std::size_t>(index)]), [this, index] {
+      if (auto* analytics = engine().services().get<Analytics>())
+        analytics->designEvent("inHouseAd", static_cast<float>(index));
+    });
     return;
   }
 
@@ -198,15 +200,21 @@ void MainUiHandler::onRatePanelClick(int selection) {
   showHideUi(overlay);
 }
 
-void MainUiHandler::onRateClick() {
-  const AppInfo& app = appInfo(engine());
-  if (auto* opener = engine().services().get<UrlOpener>()) opener->openUrl(app.ownStoreUrl());
-  GameConfig::SetRateGame();
-}
+void MainUiHandler::onRateClick() { openOutside(appInfo(engine()).ownStoreUrl(), [] { GameConfig::SetRateGame(); }); }
 
 void MainUiHandler::onLikeClick() {
   playClick();
-  if (auto* opener = engine().services().get<UrlOpener>()) opener->openUrl(appInfo(engine()).socialPageUrl);
+  openOutside(appInfo(engine()).socialPageUrl);
+}
+
+void MainUiHandler::openOutside(std::string url, std::function<void()> then) {
+  // The handler may be gone by the time a grown-up has held the button (a scene change).
+  GrownUpCheck::ask(engine(), [self = Ref<MainUiHandler>(this), url = std::move(url), then = std::move(then)] {
+    MainUiHandler* m = self.get();
+    if (!m) return;
+    if (auto* opener = m->engine().services().get<UrlOpener>()) opener->openUrl(url);
+    if (then) then();
+  });
 }
 
 void MainUiHandler::toogleMusicSound(int type) {
@@ -278,9 +286,17 @@ Routine MainUiHandler::toastRoutine(std::string message) {
 
 void MainUiHandler::update() {
   if (engine().input().getKeyDown(Key::Back)) {
-    if (overlay && overlay->activeSelf()) onChoiceCloseClick();
+    if (parentsCorner && parentsCorner->isOpen()) parentsCorner->onBack();
+    else if (overlay && overlay->activeSelf()) onChoiceCloseClick();
     else engine().quit();
   }
+}
+
+void MainUiHandler::onProgressReset() {
+  // Every painting is gone: the thumbnails come again from the built-in images, and the grid
+  // shows every picture but the first locked.
+  destroyTiles();
+  loadImages();
 }
 
 void MainUiHandler::onDestroy() {

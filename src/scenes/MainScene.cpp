@@ -8,10 +8,12 @@
 #include "effects/IconRotater.h"
 #include "effects/ScreenFitter.h"
 #include "menu/MainUiHandler.h"
+#include "parents/ParentsCorner.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Mesh.h"
 #include "platform/ui/Builders.h"
 #include "scenes/GameSoundsTemplate.h"
+#include "scenes/ParentsCornerPanel.h"
 #include "scenes/PersistentObjects.h"
 
 namespace hb {
@@ -252,6 +254,12 @@ void buildMainScene(Engine& engine, const MainSceneDesc& d) {
                                         .label = "Let's  paint!", .labelSize = 52, .anchor = Anchor::Bottom,
                                         .pivot = {0.5f, 0}, .anchoredPosition = {0, 50}, .size = {520, 140},
                                         .onClick = {[h] { h->hideTutorial(); }}});
+
+  // ---- Parents' corner: its button top right, the corner over everything but the toast ----
+  ParentsCorner& corner = buildParentsCorner(engine, canvas, d.parents);
+  corner.toggleMusicSound = [h](int type) { h->toogleMusicSound(type); };
+  corner.onProgressReset = [h] { h->onProgressReset(); };
+  ui.parentsCorner = &corner;
 
   // ---- Toast: a pill above the bottom bar ----
   GameObject& toast = ui::makeImage(engine, canvas, {.name = "toast", .sprite = "circle", .border = ui::kPillBorder,

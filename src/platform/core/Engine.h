@@ -93,8 +93,14 @@ class Engine {
   // Called at the start of every frame, before input (file-request completions, audio).
   void addFrameStartHook(std::function<void()> hook) { frameStartHooks_.push_back(std::move(hook)); }
   // Runs once the frame's input is in and before any component reads it (an overlay that owns
-  // the screen answers its keys here).
-  void addInputHook(std::function<void()> hook) { inputHooks_.push_back(std::move(hook)); }
+  // the screen answers its keys here). The id removes it again.
+  int addInputHook(std::function<void()> hook) {
+    inputHooks_.push_back({++lastHookId_, std::move(hook)});
+    return lastHookId_;
+  }
+  void removeInputHook(int id) {
+    std::erase_if(inputHooks_, [id](const auto& h) { return h.first == id; });
+  }
   void quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 
@@ -124,7 +130,8 @@ class Engine {
   Screen screen_;
   FrameRenderer* renderer_ = nullptr;
   std::vector<std::function<void()>> frameStartHooks_;
-  std::vector<std::function<void()>> inputHooks_;
+  std::vector<std::pair<int, std::function<void()>>> inputHooks_;
+  int lastHookId_ = 0;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Ref<Component>> awakeQueue_;
   int building_ = 0;
