@@ -12,8 +12,8 @@ using namespace platform;
 using ui::Anchor;
 namespace colors = ui::colors;
 
-constexpr Vec2 kCardSize{960, 1500};
-constexpr float kRowHeight = 190;
+constexpr Vec2 kCardSize{960, 1180};
+constexpr float kRowHeight = 175;
 constexpr float kFirstRowTop = 190;  // below the title
 constexpr Vec2 kSwitchSize{200, 100};
 
@@ -73,7 +73,7 @@ ParentsCorner& buildParentsCorner(Engine& e, GameObject& canvas, const ParentsCo
   corner.checkSwitch = &makeSettingRow(e, card, "CheckSwitch", 1, d.checkLabel, d.checkNote, [c] { c->toggleCheck(); });
   corner.musicSwitch = &makeSettingRow(e, card, "MusicSwitch", 2, d.musicLabel, "", [c] { c->toggleMusic(); });
   corner.soundSwitch = &makeSettingRow(e, card, "SoundSwitch", 3, d.soundLabel, "", [c] { c->toggleSound(); });
-  makeWideButton(e, card, "ResetProgressButton", d.resetLabel, colors::kCoral, {0, 90}, {620, 140}, [c] { c->askReset(); });
+  makeWideButton(e, card, "ResetProgressButton", d.resetLabel, colors::kCoral, {0, 64}, {620, 140}, [c] { c->askReset(); });
 
   // The confirmation covers the card, so nothing else in the corner can be pressed meanwhile.
   GameObject& confirm = ui::makeImage(e, panel, {.name = "confirmResetPanel", .sprite = "white", .color = colors::kShade,
