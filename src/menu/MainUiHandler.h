@@ -7,7 +7,6 @@
 // MainUiHandlerPanels.cpp.
 #pragma once
 #include <array>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -159,8 +158,6 @@ class MainUiHandler : public platform::Component {
   platform::ScrollRect* gridScroll() const;
   platform::ScrollRect* stripScroll() const;
   std::string storeUrl(std::string_view appId) const;
-  // Opens a page outside the game once the grown-up check is passed, then runs `then`.
-  void openOutside(std::string url, std::function<void()> then = {});
   static bool near(platform::Vec3 a, platform::Vec3 b);
 
   platform::Vec3 continuePanelPos{}, restartPanelPos{}, unlockPanelPos{};

@@ -68,9 +68,8 @@ void MainUiHandler::onRegionButtonClick() {
 
   if (tile->tag == "Ad") {
     if (index < 0 || index >= static_cast<int>(inHousePromoUrls.size())) return;
-    openOutside(storeUrl(inHousePromoUrls[static_cast<std::size_t>(index)]), [this, index] {
-      if (auto* analytics = engine().services().get<Analytics>())
-        analytics->designEvent("inHouseAd", static_cast<float>(index));
+    GrownUpCheck::openUrl(engine(), storeUrl(inHousePromoUrls[static_cast<std::size_t>(index)]), [&e = engine(), index] {
+      if (auto* analytics = e.services().get<Analytics>()) analytics->designEvent("inHouseAd", static_cast<float>(index));
     });
     return;
   }
@@ -200,21 +199,13 @@ void MainUiHandler::onRatePanelClick(int selection) {
   showHideUi(overlay);
 }
 
-void MainUiHandler::onRateClick() { openOutside(appInfo(engine()).ownStoreUrl(), [] { GameConfig::SetRateGame(); }); }
+void MainUiHandler::onRateClick() {
+  GrownUpCheck::openUrl(engine(), appInfo(engine()).ownStoreUrl(), [] { GameConfig::SetRateGame(); });
+}
 
 void MainUiHandler::onLikeClick() {
   playClick();
-  openOutside(appInfo(engine()).socialPageUrl);
-}
-
-void MainUiHandler::openOutside(std::string url, std::function<void()> then) {
-  // The handler may be gone by the time a grown-up has held the button (a scene change).
-  GrownUpCheck::ask(engine(), [self = Ref<MainUiHandler>(this), url = std::move(url), then = std::move(then)] {
-    MainUiHandler* m = self.get();
-    if (!m) return;
-    if (auto* opener = m->engine().services().get<UrlOpener>()) opener->openUrl(url);
-    if (then) then();
-  });
+  GrownUpCheck::openUrl(engine(), appInfo(engine()).socialPageUrl);
 }
 
 void MainUiHandler::toogleMusicSound(int type) {

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "effects/SoundManager.h"
+#include "platform/services/UrlOpener.h"
 #include "platform/ui/Builders.h"
 #include "state/GameConfig.h"
 
@@ -26,10 +27,17 @@ void GrownUpCheck::ask(Engine& engine, std::function<void()> onPassed) {
   if (!check) {
     GameObject& root = ui::makeCanvas(engine, {.name = kObjectName, .sortOrder = kSortOrder});
     check = &root.addComponent<GrownUpCheck>();
-    // On screen in this very frame, not from the next one on.
-    check->buildView();
+    check->show();
   }
   check->onPassed_ = std::move(onPassed);
+}
+
+void GrownUpCheck::openUrl(Engine& engine, std::string url, std::function<void()> then) {
+  // The check goes with its scene, so what it runs never outlives the screen that asked.
+  ask(engine, [&engine, url = std::move(url), then = std::move(then)] {
+    if (auto* opener = engine.services().get<UrlOpener>()) opener->openUrl(url);
+    if (then) then();
+  });
 }
 
 GrownUpCheck* GrownUpCheck::current(Engine& engine) {
@@ -39,8 +47,9 @@ GrownUpCheck* GrownUpCheck::current(Engine& engine) {
   return nullptr;
 }
 
-void GrownUpCheck::start() {
-  if (!view_) buildView();
+void GrownUpCheck::show() {
+  // On screen, and answering the back key, from this very frame on.
+  buildView();
   // The check owns the screen like a video: the back key closes it and reaches nothing else.
   Ref<GrownUpCheck> self(this);
   inputHook_ = engine().addInputHook([self] {

@@ -5,6 +5,7 @@
 // at once.
 #pragma once
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "platform/core/Component.h"
@@ -29,6 +30,8 @@ class GrownUpCheck : public platform::Component {
   // Runs `onPassed` at once when the check is switched off; otherwise shows the check (or gives
   // the one on screen this new purpose) and runs it once a grown-up has held the button.
   static void ask(platform::Engine& engine, std::function<void()> onPassed);
+  // Opens `url` outside the game (the URL opener) once the check is passed, then runs `then`.
+  static void openUrl(platform::Engine& engine, std::string url, std::function<void()> then = {});
   // The check on screen, or null.
   static GrownUpCheck* current(platform::Engine& engine);
 
@@ -36,7 +39,6 @@ class GrownUpCheck : public platform::Component {
   void cancel();
   float heldSeconds() const { return held_; }
 
-  void start() override;
   void update() override;
   void onDestroy() override;
   std::string_view typeName() const override { return "GrownUpCheck"; }
@@ -44,6 +46,7 @@ class GrownUpCheck : public platform::Component {
 
  private:
   friend class GrownUpHoldButton;
+  void show();
   void press();
   void release();
   void pass();

@@ -243,25 +243,16 @@ Routine RegionsManager::ReloadScene() {
 
 void RegionsManager::onRateClick() {
   playSound(0);
-  GrownUpCheck::ask(engine(), [self = Ref<RegionsManager>(this)] {
-    RegionsManager* m = self.get();
-    if (!m) return;
-    const AppInfo* app = m->engine().services().get<AppInfo>();
-    const AppInfo fallback;
-    if (auto* opener = m->engine().services().get<UrlOpener>()) opener->openUrl((app ? app : &fallback)->ownStoreUrl());
-    GameConfig::SetRateGame();
-  });
+  const AppInfo* app = engine().services().get<AppInfo>();
+  const AppInfo fallback;
+  GrownUpCheck::openUrl(engine(), (app ? app : &fallback)->ownStoreUrl(), [] { GameConfig::SetRateGame(); });
 }
 
 void RegionsManager::onLikeClick() {
   playSound(0);
-  GrownUpCheck::ask(engine(), [self = Ref<RegionsManager>(this)] {
-    RegionsManager* m = self.get();
-    if (!m) return;
-    const AppInfo* app = m->engine().services().get<AppInfo>();
-    const AppInfo fallback;
-    if (auto* opener = m->engine().services().get<UrlOpener>()) opener->openUrl((app ? app : &fallback)->socialPageUrl);
-  });
+  const AppInfo* app = engine().services().get<AppInfo>();
+  const AppInfo fallback;
+  GrownUpCheck::openUrl(engine(), (app ? app : &fallback)->socialPageUrl);
 }
 
 }  // namespace hb
