@@ -257,6 +257,9 @@ void buildMainScene(Engine& engine, const MainSceneDesc& d) {
 
   // ---- Parents' corner: its button top right, the corner over everything but the toast ----
   ParentsCorner& corner = buildParentsCorner(engine, canvas, d.parents);
+  // Its button sits with the screen's own controls: the overlay and the panels cover it.
+  if (Transform* button = canvas.transform().find("ParentsButton"))
+    button->setSiblingIndex(overlay.transform().siblingIndex());
   corner.toggleMusicSound = [h](int type) { h->toogleMusicSound(type); };
   corner.onProgressReset = [h] { h->onProgressReset(); };
   ui.parentsCorner = &corner;
