@@ -93,6 +93,11 @@ AdsMediation::~AdsMediation() {
   if (instance == this) instance = nullptr;
 }
 
+bool AdsMediation::isVideoOnScreen() {
+  auto* s = engine().services().get<platform::AdNetworks>();
+  return s && s->runtime.currentVideo() != nullptr;
+}
+
 platform::AdNetworks* AdsMediation::sdks() {
   auto* s = engine().services().get<platform::AdNetworks>();
   if (!s && !missingReported_) {

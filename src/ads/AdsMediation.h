@@ -87,6 +87,9 @@ class AdsMediation : public platform::Component {
 
   bool isRewardedVideoReady();
   void showRewardedVideo();
+  // A rewarded video covers the screen now (whichever screen asked for it): the clock and the
+  // music wait for it.
+  bool isVideoOnScreen();
 
  private:
   void giveUserReward();

@@ -136,6 +136,9 @@ ParsedScript parseScript(std::string_view text) {
     } else if (verb == "mouse") {
       c.kind = K::Mouse;
       if (p.count(3, "mouse down|move|up X Y") && p.phase(0, c.phase)) p.number(1, c.a.x, "X") && p.number(2, c.a.y, "Y");
+    } else if (verb == "wheel") {
+      c.kind = K::Wheel;
+      if (p.count(3, "wheel X Y NOTCHES")) p.number(0, c.a.x, "X") && p.number(1, c.a.y, "Y") && p.number(2, c.b.x, "NOTCHES");
     } else if (verb == "stroke") {
       c.kind = K::Stroke;
       if (p.count(5, "stroke X0 Y0 X1 Y1 SECONDS"))
@@ -151,9 +154,12 @@ ParsedScript parseScript(std::string_view text) {
       if (p.count(5, "pan X Y DX DY SECONDS"))
         p.number(0, c.a.x, "X") && p.number(1, c.a.y, "Y") && p.number(2, c.b.x, "DX") && p.number(3, c.b.y, "DY") &&
             p.seconds(4, c.seconds);
-    } else if (verb == "tap") {
-      c.kind = K::Tap;
-      if (p.count(1, "tap NAME or tap TAG:NAME")) {
+    } else if (verb == "tap" || verb == "hold") {
+      // tap NAME | tap TAG:NAME; hold NAME SECONDS presses the same way and lets go later.
+      const bool hold = verb == "hold";
+      c.kind = hold ? K::Hold : K::Tap;
+      if (p.count(hold ? 2 : 1, hold ? "hold NAME SECONDS or hold TAG:NAME SECONDS" : "tap NAME or tap TAG:NAME") &&
+          (!hold || p.seconds(1, c.seconds))) {
         std::string_view target = args[0];
         if (auto colon = target.find(':'); colon != std::string_view::npos) {
           c.tag = std::string(target.substr(0, colon));

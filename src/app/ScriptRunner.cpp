@@ -172,6 +172,10 @@ ScriptResult ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
         alive = frames(1);
         break;
       }
+      case K::Wheel:
+        input.mouseWheel(c.b.x, toEngine(c.a));
+        alive = frames(1);
+        break;
       case K::Stroke: alive = gesture(freeFingers(1), {c.a}, {c.b}, c.seconds); break;
       case K::Pinch: {
         const Vec2 half0{c.b.x * 0.5f, 0}, half1{c.b.y * 0.5f, 0};
@@ -183,12 +187,14 @@ ScriptResult ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
         alive = gesture(freeFingers(2), {c.a - half, c.a + half}, {c.a - half + c.b, c.a + half + c.b}, c.seconds);
         break;
       }
-      case K::Tap: {
+      case K::Tap:
+      case K::Hold: {
         TapMatch m = findTapTarget(c.text, c.tag);
         const std::string what = c.tag.empty() ? "\"" + c.text + "\"" : "\"" + c.tag + ":" + c.text + "\"";
+        const std::string verb = c.kind == K::Hold ? "hold " : "tap ";
         if (m.hits.size() != 1) {
-          std::string msg = m.hits.empty() ? "tap " + what + ": no active, visible UI object matches"
-                                           : "tap " + what + ": " + std::to_string(m.hits.size()) + " objects match";
+          std::string msg = m.hits.empty() ? verb + what + ": no active, visible UI object matches"
+                                           : verb + what + ": " + std::to_string(m.hits.size()) + " objects match";
           if (m.notes.empty()) msg += " (no object has that name)";
           for (const auto& n : m.notes) msg += "\n  " + n;
           return fail(c, msg);
@@ -196,7 +202,7 @@ ScriptResult ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
         const Vec2 centre = m.visible.front().center();
         const int finger = freeFingers(1).front();
         input.touchDown(finger, toEngine(centre));
-        alive = frames(1);
+        alive = c.kind == K::Hold ? waitSeconds(c.seconds) : frames(1);
         if (!alive) break;
         input.touchUp(finger, toEngine(centre));
         alive = frames(1);

@@ -3,6 +3,7 @@
 #include <cassert>
 #include <nlohmann/json.hpp>
 
+#include "ads/AdsMediation.h"
 #include "platform/core/GameObject.h"
 #include "state/GameConfig.h"
 
@@ -19,6 +20,19 @@ void SoundManager::awake() { instance = this; }
 void SoundManager::start() {
   collectSources();
   playBgSound();
+}
+
+void SoundManager::update() {
+  const bool video = AdsMediation::instance && AdsMediation::instance->isVideoOnScreen();
+  AudioSource* music = allAudios.size() > 1 ? allAudios[1] : nullptr;
+  if (video && music && music->isPlaying()) {
+    music->pause();
+    pausedForVideo_ = true;
+  } else if (!video && pausedForVideo_) {
+    pausedForVideo_ = false;
+    // Where it stopped, unless the music was switched off meanwhile.
+    if (music && !switchedOff(GameConfig::kMusicKey)) music->unPause();
+  }
 }
 
 void SoundManager::collectSources() {
@@ -40,11 +54,11 @@ AudioSource* SoundManager::source(std::size_t index) {
 void SoundManager::playSound(int soundIndex) {
   bool allowed = false;
   switch (soundIndex) {
-    case 0:
-    case 1: allowed = GameConfig::getRegionProgress(GameConfig::kSoundKey) == 0; break;
     case 2:
     case 3: allowed = GameConfig::getRegionProgress(GameConfig::kMusicKey) == 0; break;
-    default: break;
+    default:
+      allowed = soundIndex >= 0 && soundIndex <= kStar && GameConfig::getRegionProgress(GameConfig::kSoundKey) == 0;
+      break;
   }
   if (!allowed) return;
   AudioSource* effects = source(0);
@@ -69,6 +83,7 @@ void SoundManager::dumpState(nlohmann::json& out) const {
   for (auto& c : allClips) clips.push_back(c ? c->name() : std::string());
   out["sources"] = allAudios.size();
   out["musicPlaying"] = allAudios.size() > 1 && allAudios[1]->isPlaying();
+  out["pausedForVideo"] = pausedForVideo_;
 }
 
 }  // namespace hb

@@ -345,6 +345,7 @@ void MainUiHandler::loadInScroller(const std::string* status) {
       tex = loadTextureAsset(engine(), "Promos/" + std::to_string(adsId) + "Icon");
       if (image) image->setTexture(tex, "Promos/" + std::to_string(adsId) + "Icon");
       if (lock) lock->setActive(false);
+      decorateTile(tile, 0, false);
       ++adCounter;
       ++adsId;
       if (adsId >= static_cast<int>(inHousePromoUrls.size())) adsId = 0;
@@ -356,7 +357,9 @@ void MainUiHandler::loadInScroller(const std::string* status) {
         image->setTexture(tex, thumbnailName(picture - 1, tex));
         tileThumbs_[static_cast<std::size_t>(picture - 1)] = image;
       }
-      if (lock) lock->setActive(GameConfig::isPictureLocked(picture));
+      const bool locked = GameConfig::isPictureLocked(category_names[static_cast<std::size_t>(GameConfig::categoryIndex)], picture);
+      if (lock) lock->setActive(locked);
+      decorateTile(tile, picture, locked);
       ++picture;
     }
     if (image) image->color = tex ? ui::colors::kWhite : Color::clear();

@@ -28,6 +28,7 @@ struct AsyncOperation;
 
 namespace hb {
 
+class ParentsCorner;
 class TileLongPress;
 
 class MainUiHandler : public platform::Component {
@@ -57,6 +58,7 @@ class MainUiHandler : public platform::Component {
   std::vector<std::string> category_names;
   std::vector<int> images_count;
   platform::VideoPlayer* tutorialVideo = nullptr;
+  ParentsCorner* parentsCorner = nullptr;  // answers the back key while it is open
   // Seconds a finger rests on a tile before the long press opens its panel.
   float longPressSeconds = 0.6f;
 
@@ -69,6 +71,9 @@ class MainUiHandler : public platform::Component {
   static constexpr std::string_view kVideoNotAvailable = "Video  Not  Available";
   static constexpr std::string_view kWatchComplete = "Watch  Complete  Video";
   static constexpr std::string_view kLoadingText = "Loading . . .";
+  // Children of a tile, by name: the best-star row and the corner badge.
+  static constexpr std::string_view kTileStars = "Stars";
+  static constexpr std::string_view kTileBadge = "TileBadge";
 
   MainUiHandler();
   ~MainUiHandler() override;
@@ -107,6 +112,8 @@ class MainUiHandler : public platform::Component {
   // a locked one offers the unlock video. Anything else: nothing (the release taps as usual).
   bool onRegionButtonLongPress(platform::GameObject& tile);
   void showToast(std::string message);
+  // The parents' corner reset all progress: the grid is built anew from the built-in images.
+  void onProgressReset();
 
   // ---- Inspection (tests, dump) ----
   bool isClickEnabled() const { return clickEnabled; }
@@ -133,6 +140,11 @@ class MainUiHandler : public platform::Component {
   void destroyTiles();
   void requestThumbnail(const std::shared_ptr<Pending>& p, const std::string& url, bool fallback);
   std::string smallImagePath(int image_index) const;
+
+  // Tiles (MainUiHandlerTiles.cpp)
+  bool hasSavedPainting(int image_index) const;
+  // Stars and badge of the tile of `picture` (1-based; 0 for a promotion, which has neither).
+  void decorateTile(platform::GameObject& tile, int picture, bool locked);
 
   // Panels
   platform::Routine loadSceneRoutine();

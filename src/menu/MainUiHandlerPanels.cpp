@@ -10,6 +10,8 @@
 #include "ads/AdsMediation.h"
 #include "effects/SoundManager.h"
 #include "menu/MainUiHandler.h"
+#include "parents/GrownUpCheck.h"
+#include "parents/ParentsCorner.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/AppInfo.h"
 #include "platform/services/UrlOpener.h"
@@ -66,10 +68,9 @@ void MainUiHandler::onRegionButtonClick() {
 
   if (tile->tag == "Ad") {
     if (index < 0 || index >= static_cast<int>(inHousePromoUrls.size())) return;
-    if (auto* opener = engine().services().get<UrlOpener>())
-      opener->openUrl(storeUrl(inHousePromoUrls[static_cast<std::size_t>(index)]));
-    if (auto* analytics = engine().services().get<Analytics>())
-      analytics->designEvent("inHouseAd", static_cast<float>(index));
+    GrownUpCheck::openUrl(engine(), storeUrl(inHousePromoUrls[static_cast<std::size_t>(index)]), [&e = engine(), index] {
+      if (auto* analytics = e.services().get<Analytics>()) analytics->designEvent("inHouseAd", static_cast<float>(index));
+    });
     return;
   }
 
@@ -95,13 +96,8 @@ bool MainUiHandler::onRegionButtonLongPress(GameObject& tile) {
   GameObject* thumb = tile.child(0);
   GameObject* lock = thumb ? thumb->child(1) : nullptr;
   const bool locked = lock && lock->activeSelf();
+  if (!locked && !hasSavedPainting(index)) return false;
   const std::string& category = category_names[static_cast<std::size_t>(GameConfig::categoryIndex)];
-  std::error_code ec;
-  const bool saved = std::filesystem::is_regular_file(
-      GameConfig::persistentDataPath() + "/" + category + "/" + std::string(GameConfig::kTargetTextureFolder) + "/" +
-          std::to_string(index + 1) + ".png",
-      ec);
-  if (!locked && !saved) return false;
 
   playClick();
   if (ScrollRect* grid = gridScroll()) GameConfig::imagesScrollVal = grid->verticalNormalizedPosition();
@@ -204,14 +200,12 @@ void MainUiHandler::onRatePanelClick(int selection) {
 }
 
 void MainUiHandler::onRateClick() {
-  const AppInfo& app = appInfo(engine());
-  if (auto* opener = engine().services().get<UrlOpener>()) opener->openUrl(app.ownStoreUrl());
-  GameConfig::SetRateGame();
+  GrownUpCheck::openUrl(engine(), appInfo(engine()).ownStoreUrl(), [] { GameConfig::SetRateGame(); });
 }
 
 void MainUiHandler::onLikeClick() {
   playClick();
-  if (auto* opener = engine().services().get<UrlOpener>()) opener->openUrl(appInfo(engine()).socialPageUrl);
+  GrownUpCheck::openUrl(engine(), appInfo(engine()).socialPageUrl);
 }
 
 void MainUiHandler::toogleMusicSound(int type) {
@@ -283,9 +277,17 @@ Routine MainUiHandler::toastRoutine(std::string message) {
 
 void MainUiHandler::update() {
   if (engine().input().getKeyDown(Key::Back)) {
-    if (overlay && overlay->activeSelf()) onChoiceCloseClick();
+    if (parentsCorner && parentsCorner->isOpen()) parentsCorner->onBack();
+    else if (overlay && overlay->activeSelf()) onChoiceCloseClick();
     else engine().quit();
   }
+}
+
+void MainUiHandler::onProgressReset() {
+  // Every painting is gone: the thumbnails come again from the built-in images, and the grid
+  // shows every picture but the first locked.
+  destroyTiles();
+  loadImages();
 }
 
 void MainUiHandler::onDestroy() {

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "effects/SoundManager.h"
 #include "mixer/PointerTest.h"
 #include "paint/MobilePaint.h"
 #include "platform/core/Engine.h"
@@ -58,6 +59,7 @@ Routine ColorMixer::MixColors() {
   co_await seconds(0.4f);
   if (PaintDrop)
     engine().tweens().moveLocalTo(*PaintDrop, DropInitialPosition + Vec3{0, -60, 0}, {.time = 0.75f, .ease = Ease::spring});
+  if (SoundManager::instance) SoundManager::instance->playSound(SoundManager::kDrop);
   if (GameObject* d = Dropper.get())
     if (auto* pointer = d->getComponent<PointerTest>()) pointer->PlayDropperAnimation();
   co_await seconds(0.4f);
@@ -97,6 +99,7 @@ Routine ColorMixer::MixColors() {
 }
 
 void ColorMixer::ResetColorPellate() {
+  if (SoundManager::instance) SoundManager::instance->playSound(SoundManager::kBowlCleared);
   allColors.clear();
   if (ColorPalate) ColorPalate->color = {1, 1, 1, 0};
 }

@@ -100,6 +100,7 @@ bool RegionsManager::colorSelectionOpen() const {
 }
 
 void RegionsManager::update() {
+  holdClockUnderVideo();
   if (!engine().input().getKeyDown(Key::Back)) return;
   // A load already under way: a second one would only race it.
   if (loadingPanel && loadingPanel->activeSelf()) return;
@@ -207,6 +208,8 @@ void RegionsManager::dumpState(nlohmann::json& out) const {
                                            : nlohmann::json();
   out["viewRender"] = viewRender ? nlohmann::json::array({viewRender->width(), viewRender->height()}) : nlohmann::json();
   out["timerRunning"] = isInvoking("TimeCount");
+  out["clockHeld"] = clockHeld_;
+  out["relaxedMode"] = relaxedMode_;
   out["panels"] = {
       {"colorSelectionOpen", colorSelectionOpen()},
       {"colorSelectionPanel", pos(colorSelectionPanel)},

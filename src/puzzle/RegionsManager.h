@@ -54,6 +54,7 @@ class RegionsManager : public platform::Component, public ResultReceiver {
 
   // Seconds of rewarded bonus time, the speeds of the view reset, and the loading bar's time.
   static constexpr int kBonusSeconds = 15;
+  static constexpr float kTickSeconds = 1.0f;  // one step of the clock
   static constexpr float kResetMoveSpeed = 750.0f;
   static constexpr float kResetZoomSpeed = 750.0f;
   static constexpr float kLoadingBarSeconds = 1.5f;
@@ -246,6 +247,12 @@ class RegionsManager : public platform::Component, public ResultReceiver {
   void hideTutorial();
   // Done pressed, or the time ran out with no bonus time since.
   bool pictureRated() const { return SelfDone || TimeNow <= 0; }
+
+  // Relaxed mode and the clock under a video.
+  void startRelaxed();
+  void holdClockUnderVideo();
+  bool relaxedMode_ = false;  // no clock on this screen
+  bool clockHeld_ = false;    // the clock ran when a video covered the screen
 
   // View reset.
   void moveCamera(Vec3 targetPosition, float targetZoom);

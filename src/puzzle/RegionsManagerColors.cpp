@@ -2,6 +2,7 @@
 // A button's selection is its scale and nothing else: 0.8 is unselected, anything else selected.
 #include <cmath>
 
+#include "effects/SoundManager.h"
 #include "paint/MobilePaint.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Builders.h"
@@ -40,6 +41,7 @@ void RegionsManager::SetColor() {
   tapped->transform().localScale = Vec3::one();
   if (mPaintInstance)
     if (UiImage* image = imageOf(tapped)) mPaintInstance->paintColor = Color32::fromColor(image->color);
+  playSound(SoundManager::kColorChosen);
 }
 
 void RegionsManager::ShowColorPallete() {

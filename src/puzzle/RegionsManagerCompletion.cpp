@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "paint/MobilePaint.h"
+#include "parents/GrownUpCheck.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Mesh.h"
@@ -158,12 +159,22 @@ void RegionsManager::OnScreenshotSaved(const std::string&) { showToast("Image   
 
 void RegionsManager::onShareDownloadClick(int mode) {
   playSound(0);
-  startRoutine(combineTextures(mode != 0 ? 2 : 1));
+  // Saving to the gallery stays in the device; a share leaves the game, so a grown-up says so.
+  if (mode != 0) {
+    startRoutine(combineTextures(2));
+    return;
+  }
+  GrownUpCheck::ask(engine(), [self = Ref<RegionsManager>(this)] {
+    if (RegionsManager* m = self.get()) m->startRoutine(m->combineTextures(1));
+  });
 }
 
 void RegionsManager::ShareGame() {
-  if (auto* share = gameObject().getComponent<Share>()) share->ShareScreenshotWithText(GameIcon);
   playSound(0);
+  GrownUpCheck::ask(engine(), [self = Ref<RegionsManager>(this)] {
+    if (RegionsManager* m = self.get())
+      if (auto* share = m->gameObject().getComponent<Share>()) share->ShareScreenshotWithText(m->GameIcon);
+  });
 }
 
 // Opening and closing stop each other: a view closed before its picture had begun to grow
@@ -234,15 +245,14 @@ void RegionsManager::onRateClick() {
   playSound(0);
   const AppInfo* app = engine().services().get<AppInfo>();
   const AppInfo fallback;
-  if (auto* opener = engine().services().get<UrlOpener>()) opener->openUrl((app ? app : &fallback)->ownStoreUrl());
-  GameConfig::SetRateGame();
+  GrownUpCheck::openUrl(engine(), (app ? app : &fallback)->ownStoreUrl(), [] { GameConfig::SetRateGame(); });
 }
 
 void RegionsManager::onLikeClick() {
   playSound(0);
   const AppInfo* app = engine().services().get<AppInfo>();
   const AppInfo fallback;
-  if (auto* opener = engine().services().get<UrlOpener>()) opener->openUrl((app ? app : &fallback)->socialPageUrl);
+  GrownUpCheck::openUrl(engine(), (app ? app : &fallback)->socialPageUrl);
 }
 
 }  // namespace hb

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ads/AdsMediation.h"
+#include "effects/SoundManager.h"
 #include "paint/MobilePaint.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Builders.h"
@@ -15,7 +16,6 @@ using namespace hb::platform;
 
 namespace {
 
-constexpr float kTickSeconds = 1.0f;
 constexpr float kPulseScale = 1.2f;
 constexpr float kStarDelay = 0.5f;
 
@@ -30,9 +30,13 @@ void startPulse(Engine& engine, GameObject* target, float time) {
 }  // namespace
 
 void RegionsManager::StartTimer() {
+  startPulse(engine(), DoneeButton, 1.0f);
+  if (GameConfig::isRelaxedMode()) {
+    startRelaxed();
+    return;
+  }
   invokeRepeating("TimeCount", 0, kTickSeconds);
   startPulse(engine(), TimeBonus, 1.0f);
-  startPulse(engine(), DoneeButton, 1.0f);
 }
 
 void RegionsManager::TimeCount() {
@@ -51,8 +55,9 @@ void RegionsManager::DonePaint() {
   // Only a picture on the clock can be finished. Once a rating is under way the clock stands
   // still until the player has answered it, and the Done control stays reachable while the
   // result or the bonus offer slides in: a second press there would rate again, run a second
-  // result, save and star chain, or raise the result panel over the bonus offer.
-  if (!isInvoking("TimeCount")) return;
+  // result, save and star chain, or raise the result panel over the bonus offer. Without a
+  // clock (relaxed mode) the one rating is the first press's.
+  if (relaxedMode_ ? SelfDone : !isInvoking("TimeCount")) return;
   SelfDone = true;
   if (mPaintInstance) mPaintInstance->calculateResult();
 }
@@ -60,6 +65,7 @@ void RegionsManager::DonePaint() {
 void RegionsManager::ShowResult(int stars) {
   cancelInvoke("TimeCount");
   getStars = stars;
+  GameConfig::recordStars(GameConfig::folderName, GameConfig::regionNumber, stars);
   if (stars <= 1) {
     if (PuzzleMessage) PuzzleMessage->setSprite(Messages[1]);
     if (NextPuzzleButton) NextPuzzleButton->setActive(false);
@@ -144,7 +150,7 @@ Routine RegionsManager::ShowStars(int currentStar, int TotalStars) {
   co_await seconds(kStarDelay);
   if (currentStar >= 0 && currentStar < static_cast<int>(Stars.size()) && Stars[currentStar])
     if (GameObject* filled = Stars[currentStar]->child(0)) engine().tweens().scaleTo(*filled, Vec3::one(), {.time = 0.5f});
-  playSound(0);
+  playSound(SoundManager::kStar);
   ++currentStar;
   if (currentStar < TotalStars) startRoutine(ShowStars(currentStar, TotalStars));
 }

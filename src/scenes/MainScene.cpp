@@ -8,10 +8,12 @@
 #include "effects/IconRotater.h"
 #include "effects/ScreenFitter.h"
 #include "menu/MainUiHandler.h"
+#include "parents/ParentsCorner.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Mesh.h"
 #include "platform/ui/Builders.h"
 #include "scenes/GameSoundsTemplate.h"
+#include "scenes/ParentsCornerPanel.h"
 #include "scenes/PersistentObjects.h"
 
 namespace hb {
@@ -31,6 +33,7 @@ constexpr Vec2 kTileSize{320, 320};
 constexpr float kTileGap = 20;
 constexpr float kSwitchSize = 124;
 constexpr float kPromoFrame = 10;  // width of the frame round a promotion tile
+constexpr float kBadgeSize = 104;  // a tile's corner badge: a thumb's width
 constexpr Color kCard{1, 1, 1, 0.96f};
 constexpr Color kVeil{0.20f, 0.17f, 0.33f, 0.50f};  // dims a locked picture under its lock
 
@@ -84,7 +87,9 @@ GameObject& makeCloseButton(Engine& e, GameObject& card, std::function<void()> o
 }
 
 // A grid tile: the root button carries kind tag and index name; child 0 is the thumbnail, whose
-// child 0 is the promotion badge and child 1 the lock (a veil and the padlock).
+// child 0 is the promotion badge and child 1 the lock (a veil and the padlock). Over the
+// thumbnail: the best stars of a rated picture, and the corner badge that offers what a long
+// press would (continue or restart a painting, a video for a locked picture).
 Template tileTemplate() {
   return [](Engine& e, Transform* parent) -> GameObject& {
     GameObject& holder = parent->gameObject();
@@ -114,6 +119,17 @@ Template tileTemplate() {
                                                 .anchor = Anchor::Stretch, .size = {0, 0}, .active = false});
     ui::makeImage(e, lock, {.name = "LockIcon", .sprite = "lock", .preserveAspect = true, .raycastTarget = false,
                             .size = {128, 128}});
+    GameObject& stars = ui::makeImage(e, tile, {.name = "Stars", .sprite = "circle", .border = ui::kPillBorder,
+                                                .color = {1, 1, 1, 0.9f}, .raycastTarget = false,
+                                                .anchor = Anchor::Bottom, .pivot = {0.5f, 0},
+                                                .anchoredPosition = {0, 12}, .size = {236, 84}, .active = false});
+    for (int k = 0; k < 3; ++k)
+      ui::makeImage(e, stars, {.name = "Star" + std::to_string(k), .sprite = "star_empty", .preserveAspect = true,
+                               .raycastTarget = false, .anchoredPosition = {static_cast<float>(k - 1) * 72, 0},
+                               .size = {70, 70}});
+    ui::makeButton(e, tile, {.name = "TileBadge", .sprite = "button_round", .color = colors::kGrape, .icon = "icon_video",
+                             .iconScale = 0.55f, .anchor = Anchor::TopRight, .pivot = {1, 1},
+                             .anchoredPosition = {-6, -6}, .size = {kBadgeSize, kBadgeSize}, .active = false});
     return tile;
   };
 }
@@ -170,7 +186,7 @@ void buildMainScene(Engine& engine, const MainSceneDesc& d) {
        .pivot = {0.5f, 1}, .anchoredPosition = {0, -kGridTop}, .size = {-40, gridHeight}, .horizontal = false,
        .vertical = true, .layout = ui::ContentLayout::Grid,
        .padding = {.left = 0, .right = 0, .top = 20, .bottom = 40}, .spacing = {kTileGap, kTileGap},
-       .cellSize = kTileSize, .columns = 3});
+       .cellSize = kTileSize, .columns = 0});
 
   // ---- Bottom bar: the backs are drawn first, then bottomHeader with its four buttons
   // (child 0 like, 1 rate, 2 music, 3 sound). ----
@@ -238,6 +254,15 @@ void buildMainScene(Engine& engine, const MainSceneDesc& d) {
                                         .label = "Let's  paint!", .labelSize = 52, .anchor = Anchor::Bottom,
                                         .pivot = {0.5f, 0}, .anchoredPosition = {0, 50}, .size = {520, 140},
                                         .onClick = {[h] { h->hideTutorial(); }}});
+
+  // ---- Parents' corner: its button top right, the corner over everything but the toast ----
+  ParentsCorner& corner = buildParentsCorner(engine, canvas, d.parents);
+  // Its button sits with the screen's own controls: the overlay and the panels cover it.
+  if (Transform* button = canvas.transform().find("ParentsButton"))
+    button->setSiblingIndex(overlay.transform().siblingIndex());
+  corner.toggleMusicSound = [h](int type) { h->toogleMusicSound(type); };
+  corner.onProgressReset = [h] { h->onProgressReset(); };
+  ui.parentsCorner = &corner;
 
   // ---- Toast: a pill above the bottom bar ----
   GameObject& toast = ui::makeImage(engine, canvas, {.name = "toast", .sprite = "circle", .border = ui::kPillBorder,

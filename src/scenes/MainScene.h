@@ -7,6 +7,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Math.h"
+#include "scenes/ParentsCornerPanel.h"
 
 namespace hb {
 
@@ -40,6 +41,7 @@ struct MainSceneDesc {
   std::string unlockTitle = "Locked picture";
   std::string unlockBody = "Finish the picture before it, or watch a short video to open it now.";
   std::string tutorialTitle = "How to play";
+  ParentsCornerDesc parents;
 
   // Input.
   float longPressSeconds = 0.6f;

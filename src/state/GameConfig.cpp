@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 #include "platform/core/NumberText.h"
 #include "platform/storage/Prefs.h"
@@ -138,6 +139,10 @@ std::string GameConfig::unlockKey(std::string_view category, int pictureNumber) 
   return std::string(category) + std::to_string(pictureNumber) + std::string(kUnlockKeySuffix);
 }
 
+std::string GameConfig::bestStarsKey(std::string_view category, int pictureNumber) {
+  return std::string(category) + std::to_string(pictureNumber) + std::string(kBestStarsKeySuffix);
+}
+
 // ---- Custom colours ----
 
 std::optional<platform::Color> GameConfig::getCustomColor(int buttonIndex) {
@@ -157,12 +162,44 @@ int GameConfig::getCurrentPuzzle() {
   return stored < 1 ? 1 : stored;
 }
 
-bool GameConfig::isPictureLocked(int pictureNumber) { return pictureNumber > getCurrentPuzzle(); }
+bool GameConfig::isPictureLocked(int pictureNumber) { return isPictureLocked(folderName, pictureNumber); }
+
+bool GameConfig::isPictureLocked(std::string_view category, int pictureNumber) {
+  if (pictureNumber <= getCurrentPuzzle()) return false;
+  return prefs().getInt(unlockKey(category, pictureNumber), 0) != 1;
+}
 
 void GameConfig::recordFinishedPicture(int pictureNumber) {
   const int next = pictureNumber >= INT_MAX ? INT_MAX : pictureNumber + 1;
   const int current = getCurrentPuzzle();
   if (next > current) prefs().setInt(kCurrentPuzzleKey, next);
+}
+
+// ---- Best stars, parents' settings, resetting ----
+
+int GameConfig::getBestStars(std::string_view category, int pictureNumber) {
+  const int stored = prefs().getInt(bestStarsKey(category, pictureNumber), 0);
+  return stored >= 1 && stored <= 3 ? stored : 0;
+}
+
+void GameConfig::recordStars(std::string_view category, int pictureNumber, int stars) {
+  if (stars < 1 || stars > 3) return;
+  if (stars > getBestStars(category, pictureNumber)) prefs().setInt(bestStarsKey(category, pictureNumber), stars);
+}
+
+void GameConfig::resetAllProgress() {
+  auto endsWith = [](std::string_view s, std::string_view tail) {
+    return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
+  };
+  for (const platform::PrefEntry& e : prefs().entries())
+    if (e.key == kCurrentPuzzleKey || endsWith(e.key, kUnlockKeySuffix) || endsWith(e.key, kBestStarsKeySuffix))
+      prefs().deleteKey(e.key);
+  // Every category keeps its paintings in <data>/<category>/TargetTexture.
+  std::error_code ec;
+  if (!persistentDataPath_.empty() && std::filesystem::is_directory(persistentDataPath_, ec))
+    for (const auto& entry : std::filesystem::directory_iterator(persistentDataPath_, ec))
+      if (entry.is_directory(ec)) std::filesystem::remove_all(entry.path() / kTargetTextureFolder, ec);
+  regionIcons.clear();
 }
 
 // ---- Paths ----

@@ -86,6 +86,12 @@ class GameConfig {
   static constexpr std::string_view kSoundKey = "sound";
   // Category + picture number + this: 1 once a rewarded video opened that picture.
   static constexpr std::string_view kUnlockKeySuffix = "isUnlocked";
+  // Category + picture number + this: the most stars any rating of that picture gave (1..3).
+  static constexpr std::string_view kBestStarsKeySuffix = "bestStars";
+  // 1 = relaxed mode: no clock on the painting screen; the picture is rated when Done is pressed.
+  static constexpr std::string_view kRelaxedModeKey = "relaxedMode";
+  // 0 = the grown-up check guards the parents' corner and every way out of the game; 1 = off.
+  static constexpr std::string_view kGrownUpCheckKey = "grownUpCheck";
 
   // ---- Register of files in the data folder ----
   // <data>/<category>/TargetTexture/<n>.png: the finished picture, 256 x 256, the menu thumbnail.
@@ -125,6 +131,7 @@ class GameConfig {
   // ---- Keys built from parts ----
   static std::string newColorKey(int buttonIndex);  // "NewColor_3"
   static std::string unlockKey(std::string_view category, int pictureNumber);  // "Mixer12isUnlocked"
+  static std::string bestStarsKey(std::string_view category, int pictureNumber);  // "Mixer12bestStars"
 
   // ---- Custom colours of the colour buttons ----
   // Null when the button has none: key absent, "nil", or a value that is not three numbers.
@@ -132,14 +139,28 @@ class GameConfig {
   static void setCustomColor(int buttonIndex, const platform::Color& color);  // alpha is not stored
 
   // ---- Lock rule ----
-  // Picture n of any category is locked while n > "CurrentPuzzle" (1 when missing; a stored
-  // value below 1 also reads as 1, so the first picture is always open).
+  // Picture n of a category is open when n <= "CurrentPuzzle" (1 when missing; a stored value
+  // below 1 also reads as 1, so the first picture is always open) or when a rewarded video
+  // opened it (its unlock key holds 1). Without a category, the current one (folderName).
   static int getCurrentPuzzle();
   static bool isPictureLocked(int pictureNumber);
+  static bool isPictureLocked(std::string_view category, int pictureNumber);
   // A picture finished with two or three stars opens the next one: "CurrentPuzzle" becomes the
   // larger of its stored value and pictureNumber + 1. Replaying an early picture never locks
   // again what the player has already opened.
   static void recordFinishedPicture(int pictureNumber);
+
+  // ---- Best stars, parents' settings, resetting ----
+  // 0 when the picture was never rated (or the stored value is out of 1..3).
+  static int getBestStars(std::string_view category, int pictureNumber);
+  // Keeps the larger of the stored best and `stars` (1..3; anything else is ignored).
+  static void recordStars(std::string_view category, int pictureNumber, int stars);
+  static bool isRelaxedMode() { return getRegionProgress(kRelaxedModeKey) == 1; }
+  static bool isGrownUpCheckOn() { return getRegionProgress(kGrownUpCheckKey) != 1; }
+  // Every picture locked again but the first: drops "CurrentPuzzle", every unlock and best-star
+  // key and every saved picture file of every category; the settings (music, sound, relaxed
+  // mode, the grown-up check), hint counts and custom colours stay. The kept thumbnails go too.
+  static void resetAllProgress();
 
   // ---- Paths ----
   static std::string regionIconPath();        // <data>/<folderName>

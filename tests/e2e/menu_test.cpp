@@ -188,10 +188,14 @@ TEST_F(Menu, LockedTileToastsSolvePreviousPuzzleAndStaysOnTheMenu) {
 TEST_F(Menu, PromotionTileOpensItsStorePageAndChangesNothingElse) {
   auto r = run({"--size", kSmall, "--script",
                 script(kFirstEntry + "dump " + file("before.json").string() + "\ntap Ad:1\nframes 3\ndump " +
+                       file("asked.json").string() + "\nhold GrownUpHold 3.1\nframes 3\ndump " +
                        file("after.json").string() + "\n")
                     .string()});
   ASSERT_EQ(r.status, 0) << r.err;
   json before = e2e::readDump(file("before.json")), after = e2e::readDump(file("after.json"));
+  // A child's tap opened nothing: the store page waited for the grown-up check.
+  const json asked = e2e::readDump(file("asked.json"));
+  EXPECT_TRUE(asked["urlsOpened"].empty()) << asked["urlsOpened"];
   // Promotion 1 stands at grid position 6; position 0 shows promotion 0.
   const std::string app = after["components"]["MainUiHandler"]["inHousePromoUrls"][1];
   ASSERT_EQ(after["urlsOpened"].size(), 1u) << after["urlsOpened"];

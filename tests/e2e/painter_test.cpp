@@ -145,8 +145,8 @@ TEST_F(Painter, APlayerPaintsPictureOneWithEveryKindOfColourFinishesItAndGoesOn)
   // White over everything, the usual way to a good likeness of this mostly white picture.
   s << scribbleOverThePicture() << "dump " << d(4) << '\n';
   s << "tap ResultButton\nwait 1.2\ndump " << d(5) << "\nwait 2\ndump " << d(6) << "\nscreenshot " << file("result.png").string() << '\n';
-  // Share and save the painting, then go on to picture 2.
-  s << "tap ShareButton\nwait 1\ntap DownloadButton\nwait 1\ndump " << d(7) << '\n';
+  // Share (a grown-up holds the check's button) and save the painting, then go on to picture 2.
+  s << "tap ShareButton\nhold GrownUpHold 3.1\nwait 1\ntap DownloadButton\nwait 1\ndump " << d(7) << '\n';
   s << "tap NextPuzzleButton\nwait 2.5\ndump " << d(8) << '\n';
   RunResult r = run({"--scene", "Painter", "--size", kSmallSize, "--script", script(s.str()).string()});
   ASSERT_EQ(r.status, 0) << r.err;

@@ -54,6 +54,13 @@ def note(extra):
 SLASH = '<path d="M22,22 L106,106" fill="none" stroke="#fff" stroke-width="14" stroke-linecap="round"/>'
 
 
+def gear():
+    # eight square teeth round a ring: the grown-ups' settings
+    teeth = "".join('<rect %s x="54" y="8" width="20" height="26" rx="5" transform="rotate(%d 64 64)"/>' % (W, a)
+                    for a in range(0, 360, 45))
+    return icon(teeth + '<circle cx="64" cy="64" r="34" fill="#fff"/><circle cx="64" cy="64" r="14" fill="#000" fill-opacity="0.35"/>')
+
+
 def brush(body_w):
     return icon('<g transform="rotate(40 64 64)"><rect %s x="54" y="10" width="20" height="62" rx="10"/>'
                 '<rect %s x="50" y="68" width="28" height="14" rx="3"/>'
@@ -93,6 +100,8 @@ ICONS = {
     "icon_close": icon('<path %s d="M32,32 L96,96 M96,32 L32,96"/>' % WS.replace('14', '16')),
     "icon_video": icon('<rect %s x="12" y="30" width="78" height="68" rx="14"/><polygon %s points="92,52 118,36 118,92 92,76"/>'
                        '<polygon fill="#000" fill-opacity="0.35" points="40,46 68,64 40,82"/>' % (W, W)),
+    "icon_parents": gear(),
+    "icon_tick": icon('<path %s d="M26,66 L52,92 L104,36"/>' % WS.replace('14', '18')),
     "icon_clear": icon('<path %s d="M40,40 H88 L82,110 H46 Z"/><rect %s x="30" y="26" width="68" height="12" rx="6"/>'
                        '<rect %s x="54" y="14" width="20" height="14" rx="5"/>' % (W, W, W)),
 }

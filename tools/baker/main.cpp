@@ -334,7 +334,7 @@ std::vector<Job> planJobs(const Options& o) {
                     }});
   }
 
-  for (const char* sound : {"click", "effect", "success", "failure", "music"}) {
+  for (const char* sound : {"click", "effect", "success", "failure", "choose", "drop", "clear", "undo", "hint", "star", "music"}) {
     const fs::path file = src / "sounds" / (std::string(sound) + ".json");
     if (!fs::exists(file)) throw std::runtime_error(file.string() + ": missing sound recipe");
     const fs::path target = out / "Sounds" / (std::string(sound) + ".wav");

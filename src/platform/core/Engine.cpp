@@ -145,6 +145,9 @@ void Engine::step(float dt) {
   for (auto& hook : frameStartHooks_) hook();
   scenes_.tick();
   input_.beginFrame();
+  // A hook may remove itself (or add one): run a copy of the list.
+  const auto hooks = inputHooks_;
+  for (const auto& hook : hooks) hook.second();
   awakePending();
   runStartsAndUpdates();
   routines_.resumeFrameWaits(time_.time, time_.frameCount, log_);

@@ -92,6 +92,15 @@ class Engine {
   void setRenderer(FrameRenderer* renderer) { renderer_ = renderer; }
   // Called at the start of every frame, before input (file-request completions, audio).
   void addFrameStartHook(std::function<void()> hook) { frameStartHooks_.push_back(std::move(hook)); }
+  // Runs once the frame's input is in and before any component reads it (an overlay that owns
+  // the screen answers its keys here). The id removes it again.
+  int addInputHook(std::function<void()> hook) {
+    inputHooks_.push_back({++lastHookId_, std::move(hook)});
+    return lastHookId_;
+  }
+  void removeInputHook(int id) {
+    std::erase_if(inputHooks_, [id](const auto& h) { return h.first == id; });
+  }
   // Asks the program to end after this frame, or, where a quit handler is set, calls it instead
   // (in the browser quitting leaves the page; the program goes on in case the page stays).
   void quit() {
@@ -128,6 +137,8 @@ class Engine {
   FrameRenderer* renderer_ = nullptr;
   std::vector<std::function<void()>> frameStartHooks_;
   std::function<void()> quitHandler_;
+  std::vector<std::pair<int, std::function<void()>>> inputHooks_;
+  int lastHookId_ = 0;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Ref<Component>> awakeQueue_;
   int building_ = 0;

@@ -19,6 +19,7 @@ void Input::beginFrame() {
   }
   for (int b = 0; b < kButtons; ++b) down_[b] = up_[b] = canceled_[b] = false;
   keyDown_[0] = false;
+  scrollDelta_ = 0;
 
   // An event that would hide a phase of its finger, button or key waits for the next frame,
   // and so does every later event of that same source; other sources go on.
@@ -29,6 +30,7 @@ void Input::beginFrame() {
       case Ev::MouseDown: case Ev::MouseUp: case Ev::MouseCancel: return 10 + e.id;
       case Ev::MouseMove: return 10;  // moves travel with the primary button
       case Ev::KeyDown: case Ev::KeyUp: return 1 + e.id;
+      case Ev::Wheel: return 2;  // notches add up: nothing to hide
     }
     return 0;
   };
@@ -50,6 +52,7 @@ void Input::beginFrame() {
         case Ev::MouseDown: case Ev::MouseUp: case Ev::MouseCancel: defer = valid(e.id) && has(changed, key); break;
         case Ev::MouseMove: defer = (down_[0] || up_[0]) && e.pos != mousePos_; break;
         case Ev::KeyDown: case Ev::KeyUp: defer = has(changed, key); break;
+        case Ev::Wheel: break;
       }
     }
     if (defer) {
@@ -113,6 +116,11 @@ void Input::beginFrame() {
       case Ev::KeyUp:
         keyHeld_[0] = false;
         changed.push_back(key);
+        break;
+      case Ev::Wheel:
+        mousePresent_ = true;
+        mousePos_ = e.pos;
+        scrollDelta_ += e.amount;
         break;
     }
   }

@@ -40,6 +40,8 @@ class Input {
   void mouseUp(int button, Vec2 pos) { queue_.push_back({Ev::MouseUp, button, pos}); }
   // The button comes up without a release the player made: up as usual, but no click.
   void mouseCancel(int button, Vec2 pos) { queue_.push_back({Ev::MouseCancel, button, pos}); }
+  // Wheel notches at the cursor: positive turns away from the player (scroll up).
+  void mouseWheel(float notches, Vec2 pos) { queue_.push_back({Ev::Wheel, 0, pos, notches}); }
   void keyDown(Key k) { queue_.push_back({Ev::KeyDown, static_cast<int>(k), {}}); }
   void keyUp(Key k) { queue_.push_back({Ev::KeyUp, static_cast<int>(k), {}}); }
 
@@ -58,16 +60,22 @@ class Input {
   bool getMouseButtonCanceled(int button) const { return valid(button) && canceled_[button]; }
   bool getKeyDown(Key k) const { return keyDown_[static_cast<int>(k)]; }
   bool getKey(Key k) const { return keyHeld_[static_cast<int>(k)]; }
+  // Takes this frame's press of the key: whoever reads it afterwards in the frame sees none (an
+  // overlay that answers the key itself keeps it from the screen underneath).
+  void useKeyDown(Key k) { keyDown_[static_cast<int>(k)] = false; }
+  // Wheel notches of this frame, all added up.
+  float mouseScrollDelta() const { return scrollDelta_; }
   // True once a mouse has been used: desktop, where the mouse is the primary pointer.
   bool mousePresent() const { return mousePresent_; }
   bool hasPending() const { return !queue_.empty(); }
 
  private:
-  enum class Ev { TouchDown, TouchMove, TouchUp, TouchCancel, MouseDown, MouseMove, MouseUp, MouseCancel, KeyDown, KeyUp };
+  enum class Ev { TouchDown, TouchMove, TouchUp, TouchCancel, MouseDown, MouseMove, MouseUp, MouseCancel, KeyDown, KeyUp, Wheel };
   struct Event {
     Ev type;
     int id;
     Vec2 pos;
+    float amount = 0;
   };
   static constexpr int kButtons = 3;
   static bool valid(int b) { return b >= 0 && b < kButtons; }
@@ -79,6 +87,7 @@ class Input {
   bool down_[kButtons] = {}, held_[kButtons] = {}, up_[kButtons] = {}, canceled_[kButtons] = {};
   bool keyDown_[1] = {}, keyHeld_[1] = {};
   bool mousePresent_ = false;
+  float scrollDelta_ = 0;
 };
 
 }  // namespace hb::platform

@@ -62,9 +62,18 @@ void HorizontalLayoutGroup::arrange(RectTransform& self, const Rect* parentRect)
   }
 }
 
+int GridLayoutGroup::columnsFor(float width) const {
+  if (constraintCount > 0) return constraintCount;
+  const float room = width - padding.left - padding.right + spacing.x;
+  const float step = cellSize.x + spacing.x;
+  return step > 0 ? std::max(1, static_cast<int>(std::floor(room / step + 1e-4f))) : 1;
+}
+
 void GridLayoutGroup::arrange(RectTransform& self, const Rect* parentRect) {
   auto children = layoutChildren(self);
-  int cols = std::max(1, constraintCount);
+  // A grid that fits its columns to its width needs its width first; its height follows.
+  if (constraintCount <= 0 && fitHeight) fit(self, parentRect, false, self.rect().h);
+  int cols = columnsFor(self.rect().w);
   int n = static_cast<int>(children.size());
   int rows = (n + cols - 1) / cols;
   if (fitHeight) {

@@ -41,10 +41,14 @@ class GridLayoutGroup : public LayoutGroup {
  public:
   Vec2 cellSize{100, 100};
   Vec2 spacing{0, 0};
-  int constraintCount = 3;  // columns
+  // Columns; 0 or less: as many whole cells as fit across the padded width (at least one), so
+  // a wide window gets more columns instead of empty margins.
+  int constraintCount = 3;
   GridAlignment alignment = GridAlignment::UpperLeft;
   bool fitHeight = true;  // height = padding + rows + spacing
   void arrange(RectTransform& self, const Rect* parentRect) override;
+  // The columns the grid uses at the width `width` (its own rectangle's).
+  int columnsFor(float width) const;
   std::string_view typeName() const override { return "GridLayoutGroup"; }
 };
 

@@ -152,6 +152,7 @@ void ScrollRect::update() {
       velocity_ = {};
     }
     moveContent(step);
+    scrollByWheel();
     Vec2 off = clampOffset();
     // Gliding into an edge stops there: no bounce, nothing left beyond the bounds.
     if (off.x != 0) velocity_.x = 0;
@@ -160,6 +161,19 @@ void ScrollRect::update() {
   }
   lastContentPos_ = content->anchoredPosition();
   haveLast_ = true;
+}
+
+void ScrollRect::scrollByWheel() {
+  const Input& in = engine().input();
+  const float notches = in.mouseScrollDelta();
+  if (notches == 0) return;
+  const Vec2 at = pointerInViewport(in.mousePosition());
+  const Bounds v = viewBounds();
+  if (at.x < v.min.x || at.x > v.max.x || at.y < v.min.y || at.y > v.max.y) return;
+  // A turn away from the player shows what is above (or, on a strip, to the left).
+  velocity_ = {};
+  if (vertical) moveContent({0, -notches * wheelStep});
+  else if (horizontal) moveContent({notches * wheelStep, 0});
 }
 
 void ScrollRect::dumpState(nlohmann::json& out) const {

@@ -20,6 +20,8 @@ class ScrollRect : public Component, public DragHandler {
   bool inertia = true;
   // Fraction of the velocity kept after one second of gliding.
   float decelerationRate = 0.135f;
+  // Content moved by one wheel notch with the cursor over the view, in the viewport's units.
+  float wheelStep = 160;
 
   // 0..1 on each axis: x 0 = left edge shown, 1 = right edge; y 0 = bottom, 1 = top.
   Vec2 normalizedPosition();
@@ -52,6 +54,7 @@ class ScrollRect : public Component, public DragHandler {
   Vec2 clampOffset() const;
   void moveContent(Vec2 delta);
   Vec2 pointerInViewport(Vec2 screen) const;
+  void scrollByWheel();
 
   bool dragging_ = false;
   // The one finger that moves the content; others on the view wait, and take over when it lifts.

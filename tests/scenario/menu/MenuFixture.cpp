@@ -115,6 +115,14 @@ MainUiHandler& MenuFixture::enterMenu() {
   return menu();
 }
 
+bool MenuFixture::runUntilScene(const std::string& name, float limit) {
+  for (float t = 0; t < limit; t += HeadlessBackend::kStep) {
+    if (activeScene() == name) return true;
+    backend.frames(1);
+  }
+  return activeScene() == name;
+}
+
 std::vector<std::string> MenuFixture::takeAudio() {
   std::vector<std::string> out;
   const auto& j = audio.journal();

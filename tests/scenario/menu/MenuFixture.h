@@ -49,6 +49,8 @@ class MenuFixture : public EngineFixture {
   MainUiHandler& enterMenu();
   // Writes a valid 256 x 256 picture file for picture n of category "Mixer".
   std::filesystem::path writeSavedPicture(int n, platform::Color32 color = {200, 40, 40, 255});
+  // Runs frames until `name` is the active scene, for at most `limit` seconds.
+  bool runUntilScene(const std::string& name, float limit = 5);
   std::string activeScene() const { return const_cast<MenuFixture*>(this)->engine.scenes().activeScene().name; }
 
   TempDir data;

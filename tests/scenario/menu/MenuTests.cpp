@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "GrownUpHold.h"
 #include "MenuFixture.h"
 #include "ads/AdsMediation.h"
 #include "effects/SoundManager.h"
@@ -133,6 +134,10 @@ TEST_F(MenuTest, TileTapsOpenLockOrPromote) {
   tapObject(*tile("Ad", "0"));
   backend.frames(2);
   EXPECT_NEAR(GameConfig::imagesScrollVal, 1.0f, 0.01f);
+  // A child's tap opens nothing: the store page waits for a grown-up.
+  EXPECT_TRUE(urls.urls.empty());
+  EXPECT_FALSE(analytics.has("inHouseAd"));
+  ASSERT_TRUE(holdGrownUpCheck(engine, backend));
   ASSERT_EQ(urls.urls.size(), 1u);
   EXPECT_EQ(urls.urls[0], "https://play.google.com/store/apps/details?id=com.huebrush.dotpuzzles");
   EXPECT_TRUE(analytics.has("inHouseAd"));
@@ -502,6 +507,8 @@ TEST_F(MenuTest, RatePanelOnEveryThirdEntryUntilRated) {
   backend.frames(1);
   EXPECT_FALSE(third->ratePanel->activeSelf());
   EXPECT_FALSE(third->overlay->activeSelf());
+  EXPECT_EQ(prefs.getInt("rate_game"), 0) << "rated before the store page could open";
+  ASSERT_TRUE(holdGrownUpCheck(engine, backend));
   EXPECT_EQ(prefs.getInt("rate_game"), 1);
   ASSERT_EQ(urls.urls.size(), 1u);
   EXPECT_EQ(urls.urls[0], "https://play.google.com/store/apps/details?id=com.huebrush.game");
@@ -534,6 +541,20 @@ TEST_F(MenuTest, BackKeyWithoutOverlayQuitsAndLikeOpensTheSocialPage) {
   enterMenu();
   tapObject(object("Canvas/bottomHeader/LikeButton"));
   backend.frames(1);
+  // The back key closes the grown-up check and nothing else; the page stays shut.
+  ASSERT_NE(GrownUpCheck::current(engine), nullptr);
+  backend.backKey();
+  backend.frames(2);
+  EXPECT_EQ(GrownUpCheck::current(engine), nullptr);
+  EXPECT_FALSE(engine.quitRequested());
+  EXPECT_TRUE(urls.urls.empty());
+  // Held too briefly, then for long enough.
+  tapObject(object("Canvas/bottomHeader/LikeButton"));
+  backend.frames(1);
+  holdGrownUpCheck(engine, backend, 2.0f);
+  EXPECT_TRUE(urls.urls.empty());
+  EXPECT_EQ(GrownUpCheck::current(engine)->heldSeconds(), 0) << "short presses do not add up";
+  ASSERT_TRUE(holdGrownUpCheck(engine, backend));
   ASSERT_EQ(urls.urls.size(), 1u);
   EXPECT_EQ(urls.urls[0], app.socialPageUrl);
   backend.backKey();

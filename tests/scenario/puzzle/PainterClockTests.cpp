@@ -44,9 +44,9 @@ TEST_F(PainterFixture, ASecondDoneWhileTheResultArrivesRatesThePictureOnce) {
   // The result panel is still below the screen: the Done control can be hit again.
   tap("DoneeButton");
   EXPECT_EQ(effectCount("success"), 1);
-  // One chain of stars after the panel's arrival: three clicks, not six.
+  // One chain of stars after the panel's arrival: three star sounds, not six.
   backend.seconds(3.5f);
-  EXPECT_EQ(effectCount("click"), 3);
+  EXPECT_EQ(effectCount("star"), 3);
   EXPECT_EQ(GameConfig::getCurrentPuzzle(), 3);
 }
 

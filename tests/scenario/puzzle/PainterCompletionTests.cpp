@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "GrownUpHold.h"
 #include "PainterFixture.h"
 #include "platform/storage/Png.h"
 #include "state/GameConfig.h"
@@ -126,6 +127,13 @@ TEST_F(PainterFixture, ShareOrDownloadFirstResetsTheViewThenZeroSharesAndAnythin
     audio.clearJournal();
     m.onShareDownloadClick(c.argument);
     EXPECT_EQ(effectCount("click"), 1);
+    if (c.shares) {
+      // A share leaves the game: nothing happens until a grown-up has passed the check.
+      backend.frames(2);
+      EXPECT_TRUE(GameConfig::zoomPanEnable);
+      EXPECT_EQ(shares.requests.size(), sharesBefore);
+      ASSERT_TRUE(holdGrownUpCheck(engine, backend));
+    }
     EXPECT_FALSE(GameConfig::zoomPanEnable) << "the view reset holds the gestures";
     backend.seconds(0.2f);
     EXPECT_EQ(gallery.saves.size(), savesBefore);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "GrownUpHold.h"
 #include "PainterFixture.h"
 #include "ads/AdsMediation.h"
 #include "camera/CameraPan.h"
@@ -384,6 +385,9 @@ TEST_F(PainterFixture, TheFinishedPictureIsViewedSharedAndSavedAsARealImage) {
 
   // Sharing: the painting over white at the surface's full size, with the store link.
   tap("ViewShareButton");
+  backend.frames(2);
+  EXPECT_TRUE(shares.requests.empty()) << "shared without the grown-up check";
+  ASSERT_TRUE(holdGrownUpCheck(engine, backend));
   ASSERT_TRUE(runUntil([&] { return !shares.requests.empty(); }, 2));
   const ShareRequest& shared = shares.requests.back();
   ASSERT_EQ(shared.files.size(), 1u);
@@ -421,7 +425,9 @@ TEST_F(PainterFixture, TheFinishedPictureIsViewedSharedAndSavedAsARealImage) {
   EXPECT_FALSE(shown("completePanel"));
   EXPECT_EQ(scaleOf("ViewImage"), 0);
 
-  // Sharing the game, rating it and the maker's page.
+  // Sharing the game, rating it and the maker's page, with the grown-up check switched off by
+  // a parent: each opens at once.
+  GameConfig::setRegionProgress(GameConfig::kGrownUpCheckKey, 1);
   const std::size_t sharesBefore = shares.requests.size();
   tap("ShareGameButton");
   ASSERT_TRUE(runUntil([&] { return shares.requests.size() > sharesBefore; }, 2));

@@ -133,7 +133,7 @@ TEST_F(PainterFixture, PaintingWithAButtonAPickedAndAMixedColourThenFinishingOpe
   EXPECT_EQ(starScale(2), 0);
   backend.seconds(1.0f);  // 3.1 s
   for (int k = 0; k < 3; ++k) EXPECT_FLOAT_EQ(starScale(k), 1) << k;
-  EXPECT_EQ(effectCount("click"), 3);
+  EXPECT_EQ(effectCount("star"), 3);
 
   // The next picture: the loading bar fills over 1.5 s, then the screen opens picture 6.
   SoundManager* const sounds = SoundManager::instance;

@@ -337,7 +337,9 @@ TEST(Sounds, EffectsAreShortJinglesBriefAndMusicLoopsHalfAMinute) {
     double minSeconds, maxSeconds;
   };
   const Case cases[] = {{"click", 0.01, 0.2}, {"effect", 0.05, 0.6}, {"success", 0.5, 3.0},
-                        {"failure", 0.5, 3.5}, {"music", 30.0, 120.0}};
+                        {"failure", 0.5, 3.5}, {"choose", 0.1, 1.0},   {"drop", 0.1, 0.8},
+                        {"clear", 0.2, 1.2},   {"undo", 0.1, 1.0},     {"hint", 0.3, 1.5},
+                        {"star", 0.3, 1.5},    {"music", 30.0, 120.0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Wav w = readWav(assetDir() / "Sounds" / (std::string(c.name) + ".wav"));

@@ -244,5 +244,40 @@ TEST_F(Runner, DumpShowsWidgetsWithTheirRectanglesAndText) {
   EXPECT_TRUE(d["components"].contains("Button"));
 }
 
+// A hold keeps its finger on the control for the seconds given, then lets go there; the wheel
+// turns over a point for one frame.
+TEST_F(Runner, HoldRestsOnTheControlAndTheWheelTurnsAtItsPoint) {
+  int clicks = 0;
+  button("Play", {0, 300}, &clicks);
+  backend.frames(2);
+  log->frames.clear();
+  ASSERT_TRUE(Runner::play("hold Play 0.5\n").ok);
+  EXPECT_EQ(clicks, 1);
+  ASSERT_GE(log->frames.size(), 31u) << "down, half a second held, up";
+  EXPECT_EQ(log->frames.front()[0].phase, TouchPhase::Began);
+  EXPECT_EQ(log->frames.back()[0].phase, TouchPhase::Ended);
+  EXPECT_EQ(log->frames.front()[0].position, log->frames.back()[0].position);
+
+  float seen = 0;
+  platform::Vec2 at{};
+  struct WheelLog : platform::Component {
+    float* notches;
+    platform::Vec2* at;
+    void update() override {
+      *notches += engine().input().mouseScrollDelta();
+      if (engine().input().mouseScrollDelta() != 0) *at = engine().input().mousePosition();
+    }
+  };
+  auto& w = engine.createObject("WheelLog").addComponent<WheelLog>();
+  w.notches = &seen;
+  w.at = &at;
+  ASSERT_TRUE(Runner::play("wheel 100 200 -2.5\nframes 2\n").ok);
+  EXPECT_FLOAT_EQ(seen, -2.5f) << "one frame's worth, not repeated";
+  EXPECT_EQ(at, (Vec2{100, 760}));
+
+  for (const char* bad : {"hold Play\n", "hold Play soon\n", "wheel 1 2\n", "hold :Play 1\n"})
+    EXPECT_TRUE(parseScript(bad).error) << bad;
+}
+
 }  // namespace
 }  // namespace hb::app

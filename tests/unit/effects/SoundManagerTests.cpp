@@ -35,7 +35,7 @@ class SoundFixture : public test::EngineFixture {
   SoundManager& makeSounds() {
     GameObject& go = engine.createObject("GameSounds");
     auto& sounds = go.addComponent<SoundManager>();
-    for (const char* n : {"click", "effect", "success", "failure"})
+    for (const char* n : {"click", "effect", "success", "failure", "choose", "drop", "clear", "undo", "hint", "star"})
       sounds.allClips.push_back(std::make_shared<AudioClip>(std::string(n) + ".wav"));
     go.addComponent<AudioSource>();
     auto& music = go.addComponent<AudioSource>();
@@ -79,8 +79,11 @@ TEST_F(SoundFixture, EachEffectFollowsItsOwnSwitch) {
       {1, 1, 0, nullptr},   {1, 1, 2, nullptr},
       // Only 0 counts as "on"; a stray stored value silences the effect.
       {2, 0, 0, nullptr},   {0, 2, 2, nullptr},
+      // The answers to a touch are sounds, not music.
+      {0, 0, 4, "choose"},  {0, 1, 5, "drop"},    {0, 0, 6, "clear"},   {0, 0, 7, "undo"},
+      {0, 0, 8, "hint"},    {0, 1, 9, "star"},    {1, 0, 4, nullptr},   {1, 0, 9, nullptr},
       // No such effect.
-      {0, 0, -1, nullptr},  {0, 0, 4, nullptr},
+      {0, 0, -1, nullptr},  {0, 0, 10, nullptr},
   };
   SoundManager& sounds = makeSounds();
   backend.frames(1);

@@ -6,6 +6,8 @@
 
 #include <clocale>
 #include <climits>
+#include <filesystem>
+#include <fstream>
 #include <locale>
 #include <optional>
 
@@ -262,6 +264,77 @@ TEST(GameConfigStore, ProgressSurvivesARestart) {
   GameConfig::unbind();
   Prefs again = Prefs::open(file);
   EXPECT_FALSE(again.hasKey(""));
+}
+
+// A picture opened by a video stays open in its own category, whatever "CurrentPuzzle" says.
+TEST_F(GameConfigTest, UnlockKeyOpensItsPictureInItsCategoryOnly) {
+  prefs.setInt("CurrentPuzzle", 2);
+  prefs.setInt("Mixer7isUnlocked", 1);
+  prefs.setInt("Mixer8isUnlocked", 0);
+  EXPECT_FALSE(GameConfig::isPictureLocked("Mixer", 7));
+  EXPECT_TRUE(GameConfig::isPictureLocked("Mixer", 8));
+  EXPECT_TRUE(GameConfig::isPictureLocked("Animals", 7));
+  EXPECT_TRUE(GameConfig::isPictureLocked("Mixer", 3));
+  GameConfig::folderName = "Mixer";
+  EXPECT_FALSE(GameConfig::isPictureLocked(7));
+}
+
+TEST_F(GameConfigTest, BestStarsKeepTheHighestRating) {
+  struct Case {
+    int rating;
+    int best;
+  };
+  EXPECT_EQ(GameConfig::getBestStars("Mixer", 4), 0);
+  for (const Case c : {Case{1, 1}, Case{3, 3}, Case{2, 3}, Case{0, 3}, Case{7, 3}}) {
+    GameConfig::recordStars("Mixer", 4, c.rating);
+    EXPECT_EQ(GameConfig::getBestStars("Mixer", 4), c.best) << "after a rating of " << c.rating;
+  }
+  EXPECT_EQ(prefs.getInt("Mixer4bestStars"), 3);
+  EXPECT_EQ(GameConfig::getBestStars("Mixer", 5), 0);
+  prefs.setInt("Mixer5bestStars", 12);  // damaged: reads as never rated
+  EXPECT_EQ(GameConfig::getBestStars("Mixer", 5), 0);
+}
+
+TEST_F(GameConfigTest, ParentsSettingsDefaultToTheClockAndTheCheck) {
+  EXPECT_FALSE(GameConfig::isRelaxedMode());
+  EXPECT_TRUE(GameConfig::isGrownUpCheckOn());
+  prefs.setInt("relaxedMode", 1);
+  prefs.setInt("grownUpCheck", 1);
+  EXPECT_TRUE(GameConfig::isRelaxedMode());
+  EXPECT_FALSE(GameConfig::isGrownUpCheckOn());
+}
+
+TEST(GameConfigStore, ResettingProgressKeepsTheSettingsAndDropsEveryPainting) {
+  test::TempDir dir;
+  Prefs prefs = Prefs::inMemory();
+  GameConfig::bind(prefs, dir.path());
+  for (const char* category : {"Mixer", "Animals"}) {
+    std::filesystem::create_directories(std::filesystem::path(dir.path()) / category / "TargetTexture");
+    std::ofstream(std::filesystem::path(dir.path()) / category / "TargetTexture" / "1.png") << "png";
+  }
+  std::ofstream(std::filesystem::path(dir.path()) / "prefs-note.txt") << "kept";
+  prefs.setInt("CurrentPuzzle", 9);
+  prefs.setInt("Mixer12isUnlocked", 1);
+  prefs.setInt("Animals2bestStars", 3);
+  prefs.setInt("music", 1);
+  prefs.setInt("relaxedMode", 1);
+  prefs.setInt("floodFillHints", 4);
+  GameConfig::regionIcons.resize(5);
+
+  GameConfig::resetAllProgress();
+
+  EXPECT_EQ(GameConfig::getCurrentPuzzle(), 1);
+  EXPECT_TRUE(GameConfig::isPictureLocked("Mixer", 12));
+  EXPECT_EQ(GameConfig::getBestStars("Animals", 2), 0);
+  EXPECT_EQ(prefs.getInt("music"), 1);
+  EXPECT_EQ(prefs.getInt("relaxedMode"), 1);
+  EXPECT_EQ(prefs.getInt("floodFillHints"), 4);
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(dir.path()) / "Mixer" / "TargetTexture"));
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(dir.path()) / "Animals" / "TargetTexture"));
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(dir.path()) / "prefs-note.txt"));
+  EXPECT_TRUE(GameConfig::regionIcons.empty());
+  GameConfig::unbind();
+  GameConfig::restoreInitialState();
 }
 
 }  // namespace

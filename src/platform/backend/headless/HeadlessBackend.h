@@ -25,6 +25,7 @@ class HeadlessBackend {
   void mouseDown(Vec2 topLeft, int button = 0) { engine_.input().mouseDown(button, toEngine(topLeft)); }
   void mouseMove(Vec2 topLeft) { engine_.input().mouseMove(toEngine(topLeft)); }
   void mouseUp(Vec2 topLeft, int button = 0) { engine_.input().mouseUp(button, toEngine(topLeft)); }
+  void wheel(Vec2 topLeft, float notches) { engine_.input().mouseWheel(notches, toEngine(topLeft)); }
   void backKey() {
     engine_.input().keyDown(Key::Back);
     engine_.input().keyUp(Key::Back);

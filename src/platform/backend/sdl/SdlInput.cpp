@@ -54,6 +54,8 @@ void SdlInputTranslator::pinchFingers(Vec2& a, Vec2& b) const {
 
 void SdlInputTranslator::wheel(float notches, Vec2 cursor) {
   if (notches == 0 || pan_.active) return;
+  // The notches themselves scroll views under the cursor; the pinch below zooms the picture.
+  input_.mouseWheel(notches, cursor);
   // The fingers of a pinch stay where they landed; a notch with the cursor elsewhere starts a
   // new pinch there, so the zoom stays about the cursor.
   if (pinch_.active && std::hypot(cursor.x - pinch_.centre.x, cursor.y - pinch_.centre.y) > 4.0f) endPinch();

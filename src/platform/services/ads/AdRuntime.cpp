@@ -17,6 +17,17 @@ AdRuntime::AdRuntime(Engine& engine, AdsConfig config) : engine_(engine), config
   engine_.addFrameStartHook([this, alive] {
     if (!alive.expired()) tick();
   });
+  // A video owns the screen: the back key closes it as its close button would, and the screen
+  // underneath never sees that press.
+  engine_.addInputHook([this, alive] {
+    if (alive.expired()) return;
+    Input& input = engine_.input();
+    if (!input.getKeyDown(Key::Back)) return;
+    if (AdVideoOverlay* v = video_.get(); v && !v->closed()) {
+      input.useKeyDown(Key::Back);
+      v->close();
+    }
+  });
 }
 
 AdRuntime::~AdRuntime() = default;
