@@ -43,54 +43,18 @@ int integerPart(float v) {
   return static_cast<int>(std::clamp(v, -1.0e9f, 1.0e9f));
 }
 
-// One row of a stamp: pixels [from, to) get the colour unless they are outline (label 0) or,
-// with kInRegion, of another region than `region`; newly painted ones are flagged and counted.
-// Branch-free, sixteen pixels at a time with the compiler's portable vector types, so outlines
-// and painted pixels cost no mispredictions.
-template <bool kInRegion>
-void paintRun(std::uint8_t* px, const std::uint32_t* labels, std::uint8_t* marked, std::size_t from, std::size_t to,
-              std::uint32_t colourWord, std::uint32_t region, int& painted) {
-  constexpr int kLanes = 16;
-  using I8xN = std::int8_t __attribute__((vector_size(kLanes)));
-  using U8xN = std::uint8_t __attribute__((vector_size(kLanes)));
-  using I32xN = std::int32_t __attribute__((vector_size(4 * kLanes)));
-  using U32xN = std::uint32_t __attribute__((vector_size(4 * kLanes)));
-  I32xN colour;
-  U32xN wanted;
-  for (int k = 0; k < kLanes; ++k) {
-    colour[k] = static_cast<std::int32_t>(colourWord);
-    wanted[k] = kInRegion ? region : 0u;
+// A stretch of paintable pixels [from, to) of one stamp row gets the colour; pixels painted
+// for the first time are flagged and counted. Branch-free, so the compiler runs it several
+// pixels at a time.
+void paintRun(std::uint8_t* px, std::uint8_t* marked, std::size_t from, std::size_t to, std::uint32_t colourWord,
+              int& painted) {
+  int fresh = 0;
+  for (std::size_t i = from; i < to; ++i) {
+    fresh += marked[i] ^ 1;
+    marked[i] = 1;
+    std::memcpy(px + 4 * i, &colourWord, 4);
   }
-  std::size_t i = from;
-  for (; i + kLanes <= to; i += kLanes) {
-    U32xN lab;
-    U8xN flags;
-    std::memcpy(&lab, labels + i, sizeof lab);
-    std::memcpy(&flags, marked + i, kLanes);
-    const I32xN open = kInRegion ? (lab == wanted) : (lab != wanted);  // lanes are -1 where true
-    const U8xN open1 = reinterpret_cast<U8xN>(__builtin_convertvector(open, I8xN)) & 1;
-    const U8xN fresh = open1 & (flags ^ 1);
-    std::uint64_t halves[2];
-    std::memcpy(halves, &fresh, sizeof halves);
-    // Bytes of 0 or 1: their sum is the top byte of the product with 0x0101...01.
-    painted += static_cast<int>(((halves[0] * 0x0101010101010101ull) >> 56) + ((halves[1] * 0x0101010101010101ull) >> 56));
-    flags |= open1;
-    std::memcpy(marked + i, &flags, kLanes);
-    I32xN old;
-    std::memcpy(&old, px + 4 * i, sizeof old);
-    const I32xN word = (colour & open) | (old & ~open);
-    std::memcpy(px + 4 * i, &word, sizeof word);
-  }
-  for (; i < to; ++i) {
-    const std::uint32_t isOpen = kInRegion ? labels[i] == region : labels[i] != 0;
-    painted += static_cast<int>(isOpen & (marked[i] ^ 1u));
-    marked[i] = static_cast<std::uint8_t>(marked[i] | isOpen);
-    std::uint32_t old;
-    std::memcpy(&old, px + 4 * i, 4);
-    const std::uint32_t keep = isOpen - 1u;  // all ones where the pixel stays
-    const std::uint32_t word = (colourWord & ~keep) | (old & keep);
-    std::memcpy(px + 4 * i, &word, 4);
-  }
+  painted += fresh;
 }
 
 // A file image has its top row first; the surface's buffers have the bottom row first.
@@ -312,7 +276,7 @@ void MobilePaint::ReadMaskImage() {
   coloredPixelsCount = 0;
   // The regions are labelled in the same read of the mask that counts the paintable pixels.
   emptyPixelsCount = regions_.build(maskPixels, texWidth, texHeight, kOutlineAlpha);
-  undo_.reset(texWidth, texHeight);
+  undo_.reset(texWidth, texHeight, &regions_);
   strokeRegion_ = RegionLabels::kOutline;
   coloredPixels = coloredTex->data();
 
@@ -463,15 +427,15 @@ void MobilePaint::DrawCircle(int x, int y) {
     xMax = box.maxX;
   }
 
-  // The disc of integer offsets strictly inside radius r, visited row by row as one run of
-  // pixels per row: the same pixels, in the same order, as testing every offset of the
-  // 2r × 2r square, without the per-offset test.
+  // The disc of integer offsets strictly inside radius r, visited row by row as one span of
+  // pixels per row, of which the paintable runs (of the stroke's region, inside the lines) are
+  // painted: the same pixels as testing every offset of the 2r × 2r square and its mask, without
+  // a test per pixel.
   const std::int64_t cx = x, cy = y;
   const std::uint8_t colour[4] = {paintColor.r, paintColor.g, paintColor.b, paintColor.a};
   std::uint32_t colourWord;
   std::memcpy(&colourWord, colour, 4);
   std::uint8_t* const px = pixels.data();
-  const std::uint32_t* const labels = regions_.data().data();
   std::uint8_t* const marked = markedPixels.data();
   int painted = coloredPixelsCount;
   int rowsFrom = texHeight, rowsTo = -1;
@@ -484,13 +448,16 @@ void MobilePaint::DrawCircle(int x, int y) {
     if (xFrom > xTo) continue;
     rowsFrom = std::min(rowsFrom, static_cast<int>(yy));
     rowsTo = std::max(rowsTo, static_cast<int>(yy));
+    const std::span<const RegionLabels::Run> runs = regions_.row(static_cast<int>(yy));
+    // The first run that ends past the span's start.
+    auto run = std::partition_point(runs.begin(), runs.end(), [xFrom](const RegionLabels::Run& rr) { return rr.x1 <= xFrom; });
+    if (run == runs.end() || run->x0 > xTo) continue;
     undo_.keepRow(static_cast<int>(yy), pixels, markedPixels);
     const std::size_t base = static_cast<std::size_t>(yy) * static_cast<std::size_t>(texWidth);
-    const std::size_t from = base + static_cast<std::size_t>(xFrom), to = base + static_cast<std::size_t>(xTo) + 1;
-    if (stayInRegion_) {
-      paintRun<true>(px, labels, marked, from, to, colourWord, strokeRegion_, painted);
-    } else {
-      paintRun<false>(px, labels, marked, from, to, colourWord, 0, painted);
+    for (; run != runs.end() && run->x0 <= xTo; ++run) {
+      if (stayInRegion_ && run->label != strokeRegion_) continue;
+      const std::int64_t from = std::max<std::int64_t>(run->x0, xFrom), to = std::min<std::int64_t>(run->x1 - 1, xTo) + 1;
+      paintRun(px, marked, base + static_cast<std::size_t>(from), base + static_cast<std::size_t>(to), colourWord, painted);
     }
   }
   coloredPixelsCount = painted;
@@ -597,7 +564,7 @@ void MobilePaint::onDestroy() {
   std::vector<std::uint8_t>().swap(pixels);
   std::vector<std::uint8_t>().swap(maskPixels);
   regions_.clear();
-  undo_.reset(0, 0);
+  undo_.reset(0, 0, nullptr);
   coloredPixels = {};
   std::vector<std::uint8_t>().swap(markedPixels);
   maskTex.reset();

@@ -15,6 +15,12 @@ class RegionLabels {
   // Label of outline pixels and of points off the picture.
   static constexpr std::uint32_t kOutline = 0;
 
+  // A row's stretch of paintable pixels [x0, x1) and its region.
+  struct Run {
+    int x0 = 0, x1 = 0;
+    std::uint32_t label = kOutline;
+  };
+
   // A region's extent: inclusive pixel bounds, bottom row first as in the surface's buffers.
   struct Info {
     int pixelCount = 0;
@@ -32,7 +38,7 @@ class RegionLabels {
   // Number of regions; labels run from 1 to this.
   int count() const { return static_cast<int>(info_.size()) - 1; }
   std::uint32_t at(int x, int y) const;
-  std::uint32_t atIndex(std::size_t pixel) const { return labels_[pixel]; }
+  std::uint32_t atIndex(std::size_t pixel) const;
   // Size and bounding box of region `label` (an empty Info for kOutline or an unknown label).
   const Info& info(std::uint32_t label) const;
   // Pixel indices (y * width + x) of region `label`, in buffer order.
@@ -42,12 +48,16 @@ class RegionLabels {
   // there is none.
   std::uint32_t nearest(int x, int y, int radius) const;
 
-  // One label a pixel, in the surface's buffer order.
-  std::span<const std::uint32_t> data() const { return labels_; }
+  // The paintable runs of row y, in x order (none for a row off the picture).
+  std::span<const Run> row(int y) const;
 
  private:
   int width_ = 0, height_ = 0;
-  std::vector<std::uint32_t> labels_;
+  // Every row's runs, row by row from the bottom; row y's are [rowStart_[y], rowStart_[y + 1]).
+  // Runs rather than a label a pixel: a line-art row holds a few dozen, so the whole picture's
+  // fit in well under a megabyte and a stamp finds its pixels a run at a time.
+  std::vector<Run> runs_;
+  std::vector<std::uint32_t> rowStart_;
   std::vector<Info> info_ = std::vector<Info>(1);  // [0] is the outline's, left empty
 };
 

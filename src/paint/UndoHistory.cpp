@@ -1,5 +1,7 @@
 #include "paint/UndoHistory.h"
 
+#include "paint/RegionLabels.h"
+
 #include <algorithm>
 #include <cassert>
 #include <cstring>
@@ -8,32 +10,40 @@ namespace hb {
 
 namespace {
 
-// Pairs (length, value) of the runs of equal values in v.
+// Pairs (length, value) of the runs of equal values in v. Positions where `fixed` is set never
+// change (outlines), so they join whichever run they fall in and are never written back: the
+// outlines crossing a row do not break its runs.
 template <class T>
-std::vector<std::uint32_t> runsOf(const T* v, std::size_t n) {
+std::vector<std::uint32_t> runsOf(const T* v, const std::uint8_t* isFixed, std::size_t n) {
+  auto fixed = [isFixed](std::size_t k) { return isFixed[k] != 0; };
   std::vector<std::uint32_t> out;
   for (std::size_t i = 0; i < n;) {
-    std::size_t j = i + 1;
-    while (j < n && v[j] == v[i]) ++j;
+    std::size_t first = i;
+    while (first < n && fixed(first)) ++first;
+    const T value = v[first < n ? first : i];
+    std::size_t j = i;
+    while (j < n && (fixed(j) || v[j] == value)) ++j;
     out.push_back(static_cast<std::uint32_t>(j - i));
-    out.push_back(static_cast<std::uint32_t>(v[i]));
+    out.push_back(static_cast<std::uint32_t>(value));
     i = j;
   }
   return out;
 }
 
 template <class T>
-void writeRuns(const std::vector<std::uint32_t>& runs, T* out) {
+void writeRuns(const std::vector<std::uint32_t>& runs, const std::uint8_t* fixed, T* out) {
+  std::size_t at = 0;
   for (std::size_t k = 0; k + 1 < runs.size(); k += 2) {
-    std::fill(out, out + runs[k], static_cast<T>(runs[k + 1]));
-    out += runs[k];
+    const T value = static_cast<T>(runs[k + 1]);
+    for (const std::size_t end = at + runs[k]; at < end; ++at)
+      if (!fixed[at]) out[at] = value;
   }
 }
 
 // The smaller of the run list and the plain values (packed into 32-bit words); true for runs.
 template <class T>
-bool pack(const T* v, std::size_t n, std::vector<std::uint32_t>& out) {
-  std::vector<std::uint32_t> runs = runsOf(v, n);
+bool pack(const T* v, const std::uint8_t* fixed, std::size_t n, std::vector<std::uint32_t>& out) {
+  std::vector<std::uint32_t> runs = runsOf(v, fixed, n);
   const std::size_t plainWords = (n * sizeof(T) + 3) / 4;
   if (runs.size() < plainWords) {
     runs.shrink_to_fit();
@@ -46,9 +56,9 @@ bool pack(const T* v, std::size_t n, std::vector<std::uint32_t>& out) {
 }
 
 template <class T>
-void unpack(const std::vector<std::uint32_t>& packed, bool runs, std::size_t n, T* out) {
+void unpack(const std::vector<std::uint32_t>& packed, bool runs, const std::uint8_t* fixed, std::size_t n, T* out) {
   if (runs) {
-    writeRuns(packed, out);
+    writeRuns(packed, fixed, out);
   } else {
     std::memcpy(out, packed.data(), n * sizeof(T));
   }
@@ -56,10 +66,13 @@ void unpack(const std::vector<std::uint32_t>& packed, bool runs, std::size_t n, 
 
 }  // namespace
 
-void UndoHistory::reset(int width, int height) {
+void UndoHistory::reset(int width, int height, const RegionLabels* regions) {
+  assert((!regions || (regions->width() == width && regions->height() == height)) &&
+         "UndoHistory::reset: the regions must be the picture's");
   clear();
-  width_ = std::max(width, 0);
-  height_ = std::max(height, 0);
+  regions_ = regions;
+  width_ = regions ? std::max(width, 0) : 0;
+  height_ = regions ? std::max(height, 0) : 0;
   rowKept_.assign(static_cast<std::size_t>(height_), 0);
 }
 
@@ -102,6 +115,13 @@ void UndoHistory::keepRowSlow(int y, std::span<const std::uint8_t> pixels, std::
   openBytes_ += need;
 }
 
+const std::uint8_t* UndoHistory::outlinesOf(int y) {
+  outlineRow_.assign(static_cast<std::size_t>(width_), 1);
+  for (const RegionLabels::Run& r : regions_->row(y))
+    std::fill(outlineRow_.begin() + r.x0, outlineRow_.begin() + r.x1, std::uint8_t{0});
+  return outlineRow_.data();
+}
+
 bool UndoHistory::makeRoom(std::size_t needed) {
   while (keptBytes_ + openBytes_ + needed > kMaxBytes && !strokes_.empty()) dropOldest();
   return keptBytes_ + openBytes_ + needed <= kMaxBytes;
@@ -139,8 +159,9 @@ void UndoHistory::endStroke(std::span<const std::uint8_t> pixels, std::span<cons
     row.y = raw.y;
     row.x0 = static_cast<int>(x0);
     row.x1 = static_cast<int>(x1);
-    row.pixelRuns = pack(raw.pixels.data() + x0, x1 - x0, row.pixels);
-    row.markRuns = pack(raw.marks.data() + x0, x1 - x0, row.marks);
+    const std::uint8_t* fixed = outlinesOf(raw.y) + x0;
+    row.pixelRuns = pack(raw.pixels.data() + x0, fixed, x1 - x0, row.pixels);
+    row.markRuns = pack(raw.marks.data() + x0, fixed, x1 - x0, row.marks);
     stroke.bytes += row.bytes();
     stroke.rows.push_back(std::move(row));
   }
@@ -163,10 +184,12 @@ std::optional<UndoHistory::Restored> UndoHistory::undo(std::span<std::uint8_t> p
   for (const Row& row : stroke.rows) {
     const std::size_t at = static_cast<std::size_t>(row.y) * w + static_cast<std::size_t>(row.x0);
     const std::size_t n = static_cast<std::size_t>(row.x1 - row.x0);
+    const std::uint8_t* fixed = outlinesOf(row.y) + row.x0;
     std::vector<std::uint32_t> words(n);
-    unpack(row.pixels, row.pixelRuns, n, words.data());
+    std::memcpy(words.data(), pixels.data() + at * 4, n * 4);
+    unpack(row.pixels, row.pixelRuns, fixed, n, words.data());
     std::memcpy(pixels.data() + at * 4, words.data(), n * 4);
-    unpack(row.marks, row.markRuns, n, marked.data() + at);
+    unpack(row.marks, row.markRuns, fixed, n, marked.data() + at);
     r.rowBegin = std::min(r.rowBegin, row.y);
     r.rowEnd = std::max(r.rowEnd, row.y + 1);
   }

@@ -1,7 +1,7 @@
 // Taking back strokes: before a stroke first changes a row of the working image, the row's
 // pixels and painted flags are kept; when the stroke ends, only the stretch of each row that
 // the stroke really changed stays, run-length packed (the paper and the flat fills a stroke
-// covers pack to a few runs a row). Undoing a stroke writes its rows back and gives back the
+// covers pack to a few runs a row, outlines left out). Undoing a stroke writes its rows back and gives back the
 // progress count it started from, so the picture is exactly as it was before the stroke.
 #pragma once
 #include <cstddef>
@@ -12,6 +12,8 @@
 #include <vector>
 
 namespace hb {
+
+class RegionLabels;
 
 class UndoHistory {
  public:
@@ -26,8 +28,10 @@ class UndoHistory {
     int coloredPixelsCount = 0;
   };
 
-  // A picture of `width` x `height` pixels; forgets every stroke.
-  void reset(int width, int height);
+  // A picture of `width` x `height` pixels whose regions are `regions` (kept by the caller for
+  // the history's life: strokes never change outline pixels, so those need no keeping);
+  // forgets every stroke. Without regions nothing is kept.
+  void reset(int width, int height, const RegionLabels* regions);
   void clear();
 
   // A stroke starts; `coloredPixelsCount` is the progress count before it. Ends an open one.
@@ -76,9 +80,12 @@ class UndoHistory {
   // Drops the oldest strokes until `needed` more bytes fit; false when even none kept leaves
   // too little room.
   bool makeRoom(std::size_t needed);
+  const std::uint8_t* outlinesOf(int y);
   void dropOldest();
 
   int width_ = 0, height_ = 0;
+  const RegionLabels* regions_ = nullptr;
+  std::vector<std::uint8_t> outlineRow_;  // scratch: 1 where row y is outline, see outlinesOf
   std::deque<Stroke> strokes_;
   std::size_t keptBytes_ = 0;
   bool open_ = false;

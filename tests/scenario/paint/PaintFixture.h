@@ -29,6 +29,7 @@ struct MobilePaintAccess {
   static std::vector<std::uint8_t>& markedPixels(MobilePaint& p) { return p.markedPixels; }
   static std::span<const std::uint8_t> reference(const MobilePaint& p) { return p.coloredPixels; }
   static int& coloredCount(MobilePaint& p) { return p.coloredPixelsCount; }
+  static const UndoHistory& undo(const MobilePaint& p) { return p.undo_; }
 };
 
 namespace test {
