@@ -19,12 +19,12 @@
 namespace hb::app {
 
 struct ScriptCommand {
-  enum class Kind { Wait, Frames, Touch, Mouse, Stroke, Pinch, Pan, Tap, KeyBack, Screenshot, Dump };
+  enum class Kind { Wait, Frames, Touch, Mouse, Stroke, Pinch, Pan, Tap, Key, Screenshot, Dump };
   enum class Phase { Down, Move, Up };
   Kind kind = Kind::Wait;
   int line = 0;
   Phase phase = Phase::Down;  // touch, mouse
-  int id = 0;                 // touch finger, frame count
+  int id = 0;                 // touch finger, frame count, key (platform::Key)
   float seconds = 0;
   platform::Vec2 a{}, b{};    // points / centre and distances / delta
   std::string text;           // tap name, file

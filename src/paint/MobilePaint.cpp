@@ -488,8 +488,16 @@ void MobilePaint::endStroke() {
 }
 
 bool MobilePaint::undoLastStroke() {
+  const bool held = undo_.strokeOpen();
+  const bool inRegion = stayInRegion_;
   endStroke();
   const auto restored = undo_.undo(pixels, markedPixels);
+  if (held) {
+    // A finger still down paints on as a new stroke, in the same region, so that every change
+    // stays one that can be taken back.
+    undo_.beginStroke(restored ? restored->coloredPixelsCount : coloredPixelsCount);
+    stayInRegion_ = inRegion;
+  }
   if (!restored) return false;
   coloredPixelsCount = restored->coloredPixelsCount;
   markDirty(restored->rowBegin, restored->rowEnd);

@@ -100,6 +100,8 @@ bool RegionsManager::colorSelectionOpen() const {
 }
 
 void RegionsManager::update() {
+  if (engine().input().getKeyDown(Key::Undo)) undoStroke();
+  refreshUndoButton();
   if (!engine().input().getKeyDown(Key::Back)) return;
   // A load already under way: a second one would only race it.
   if (loadingPanel && loadingPanel->activeSelf()) return;
@@ -167,9 +169,26 @@ Routine RegionsManager::showToastRoutine(std::string msg) {
   if (toast) {
     if (GameObject* line = toast->child(0))
       if (auto* text = line->getComponent<Text>()) text->text = msg;
+    placeToast();
     toast->setActive(true);
   }
   startRoutine(hideToast(kToastSeconds));
+}
+
+void RegionsManager::placeToast() {
+  auto* rt = toast->getComponent<RectTransform>();
+  EventSystem* events = EventSystem::current(engine());
+  if (!rt || !events || toastPlaces.empty()) return;
+  Canvas* canvas = rt->canvas();
+  // The first place where no press on the toast would have landed on a control: the toast
+  // takes no presses itself, but it hides what is under it.
+  for (const Vec2 place : toastPlaces) {
+    rt->setAnchoredPosition(place);
+    if (canvas) canvas->layoutNow();
+    const Rect r = rt->screenRect();
+    if (!events->coversControl(r.x, r.y, r.w, r.h, std::max(1.0f, r.h / 3))) return;
+  }
+  rt->setAnchoredPosition(toastPlaces.front());
 }
 
 Routine RegionsManager::hideToast(float delay) {

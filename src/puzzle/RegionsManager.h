@@ -150,6 +150,11 @@ class RegionsManager : public platform::Component, public ResultReceiver {
   // The tutorial's paging button, for presses that arrive without a selected control (a
   // script's direct click); a player's tap always selects it first.
   GameObject* tutorialButton = nullptr;
+  // Takes back the last stroke; dimmed when there is none to take back.
+  platform::Button* undoButton = nullptr;
+  // Anchored positions the toast may take, in order of preference: it takes the first where it
+  // hides no control.
+  std::vector<platform::Vec2> toastPlaces;
 
   // ---- Screen start and main loop ----
   void awake() override;
@@ -198,6 +203,10 @@ class RegionsManager : public platform::Component, public ResultReceiver {
   // ---- View reset ----
   void resetCamera();
 
+  // ---- Undo ----
+  // The undo button; Ctrl+Z does the same without the click.
+  void onUndoClick();
+
   // Read-outs for dumps, tests and the benchmark.
   int timeNow() const { return TimeNow; }
   int stars() const { return getStars; }
@@ -216,6 +225,7 @@ class RegionsManager : public platform::Component, public ResultReceiver {
   void showToast(std::string msg);
   platform::Routine showToastRoutine(std::string msg);
   platform::Routine hideToast(float delay);
+  void placeToast();
   platform::Routine loadScene();
   void playSound(int index);
   void designEvent(std::string_view name);
@@ -246,6 +256,10 @@ class RegionsManager : public platform::Component, public ResultReceiver {
   void hideTutorial();
   // Done pressed, or the time ran out with no bonus time since.
   bool pictureRated() const { return SelfDone || TimeNow <= 0; }
+
+  // Undo.
+  bool undoStroke();
+  void refreshUndoButton();
 
   // View reset.
   void moveCamera(Vec3 targetPosition, float targetZoom);
