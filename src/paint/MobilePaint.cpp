@@ -600,6 +600,16 @@ void MobilePaint::dumpState(nlohmann::json& out) const {
   out["usable"] = usable_;
   out["matchedPixelsCount"] = matchedPixelsCount_;
   out["regionCount"] = regions_.count();
+  // Painted pixels of each region, from region 1 on: which shapes a stroke reached.
+  std::vector<int> paintedByRegion(static_cast<std::size_t>(regions_.count()), 0);
+  for (int y = 0; y < regions_.height() && !markedPixels.empty(); ++y)
+    for (const RegionLabels::Run& r : regions_.row(y)) {
+      const std::size_t base = static_cast<std::size_t>(y) * static_cast<std::size_t>(texWidth);
+      paintedByRegion[r.label - 1] += static_cast<int>(
+          std::count(markedPixels.begin() + static_cast<std::ptrdiff_t>(base + static_cast<std::size_t>(r.x0)),
+                     markedPixels.begin() + static_cast<std::ptrdiff_t>(base + static_cast<std::size_t>(r.x1)), 1));
+    }
+  out["paintedByRegion"] = paintedByRegion;
   out["undoStrokes"] = undo_.strokes();
   out["undoBytes"] = undo_.bytes();
 }
