@@ -13,6 +13,7 @@
 #include "platform/render/Camera.h"
 #include "platform/services/Analytics.h"
 #include "platform/ui/Builders.h"
+#include "platform/ui/ClearPlacement.h"
 #include "state/GameConfig.h"
 
 namespace hb {
@@ -177,18 +178,7 @@ Routine RegionsManager::showToastRoutine(std::string msg) {
 
 void RegionsManager::placeToast() {
   auto* rt = toast->getComponent<RectTransform>();
-  EventSystem* events = EventSystem::current(engine());
-  if (!rt || !events || toastPlaces.empty()) return;
-  Canvas* canvas = rt->canvas();
-  // The first place where no press on the toast would have landed on a control: the toast
-  // takes no presses itself, but it hides what is under it.
-  for (const Vec2 place : toastPlaces) {
-    rt->setAnchoredPosition(place);
-    if (canvas) canvas->layoutNow();
-    const Rect r = rt->screenRect();
-    if (!events->coversControl(r.x, r.y, r.w, r.h, std::max(1.0f, r.h / 3))) return;
-  }
-  rt->setAnchoredPosition(toastPlaces.front());
+  if (EventSystem* events = EventSystem::current(engine()); rt && events) placeClearOfControls(*events, *rt, toastPlaces);
 }
 
 Routine RegionsManager::hideToast(float delay) {
