@@ -1,6 +1,7 @@
 #include "paint/MobilePaint.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -103,7 +104,6 @@ std::int64_t countMatches(const std::uint8_t* ref, const std::uint8_t* work, con
   constexpr int kPixels = 8;
   using U8xN = std::uint8_t __attribute__((vector_size(4 * kPixels)));
   using U32xN = std::uint32_t __attribute__((vector_size(4 * kPixels)));
-  using MarkxN = std::uint8_t __attribute__((vector_size(kPixels)));
   const std::uint8_t alphaBytes[4] = {0, 0, 0, 255};
   std::uint32_t alphaWord;
   std::memcpy(&alphaWord, alphaBytes, 4);
@@ -114,15 +114,22 @@ std::int64_t countMatches(const std::uint8_t* ref, const std::uint8_t* work, con
   }
   U8xN limit;
   for (int k = 0; k < 4 * kPixels; ++k) limit[k] = t;
+  // The eight painted flags arrive as two 32-bit words; lane k takes its flag by a shift of its
+  // own, which keeps the widening in vector registers (a byte-to-lane conversion goes through
+  // the scalar ones, one flag at a time).
+  static_assert(kPixels == 8, "the flags are spread over two words of four");
+  U32xN flagShift;
+  for (int k = 0; k < kPixels; ++k)
+    flagShift[k] = static_cast<std::uint32_t>(std::endian::native == std::endian::little ? 8 * (k % 4) : 24 - 8 * (k % 4));
 
   U32xN acc = zero;
   std::size_t i = 0;
   for (; i + kPixels <= count; i += kPixels) {
+    std::uint32_t flagWords[2];
+    std::memcpy(flagWords, marks + i, sizeof flagWords);
     U8xN a, b;
-    MarkxN m;
     std::memcpy(&a, ref + 4 * i, sizeof a);
     std::memcpy(&b, work + 4 * i, sizeof b);
-    std::memcpy(&m, marks + i, sizeof m);
     // |a - b| per byte, and whether it is within the threshold (max(d, t) == t).
     const U8xN hi = (a > b) ? a : b, lo = (a > b) ? b : a;
     const U8xN diff = hi - lo;
@@ -132,7 +139,9 @@ std::int64_t countMatches(const std::uint8_t* ref, const std::uint8_t* work, con
     std::memcpy(&refWords, &a, sizeof a);
     const U32xN match = (withinWords | alphaMask) == ~zero;  // alpha is not compared
     const U32xN untested = ((refWords & alphaMask) == zero) | (refWords == alphaMask);
-    const U32xN painted = __builtin_convertvector(m, U32xN) != zero;
+    const U32xN flags = {flagWords[0], flagWords[0], flagWords[0], flagWords[0],
+                         flagWords[1], flagWords[1], flagWords[1], flagWords[1]};
+    const U32xN painted = ((flags >> flagShift) & 0xFFu) != zero;
     acc -= match & ~untested & painted;  // lanes are -1 where true
   }
   std::int64_t matched = 0;
