@@ -123,8 +123,8 @@ const std::uint8_t* UndoHistory::outlinesOf(int y) {
 }
 
 bool UndoHistory::makeRoom(std::size_t needed) {
-  while (keptBytes_ + openBytes_ + needed > kMaxBytes && !strokes_.empty()) dropOldest();
-  return keptBytes_ + openBytes_ + needed <= kMaxBytes;
+  while (keptBytes_ + openBytes_ + needed > maxBytes_ && !strokes_.empty()) dropOldest();
+  return keptBytes_ + openBytes_ + needed <= maxBytes_;
 }
 
 void UndoHistory::dropOldest() {

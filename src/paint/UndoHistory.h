@@ -22,6 +22,9 @@ class UndoHistory {
   static constexpr std::size_t kMaxStrokes = 20;
   static constexpr std::size_t kMaxBytes = 16u << 20;
 
+  // `maxBytes`: the memory the history may hold (tests give it less).
+  explicit UndoHistory(std::size_t maxBytes = kMaxBytes) : maxBytes_(maxBytes) {}
+
   // The rows an undo wrote back, [rowBegin, rowEnd), and the progress count before the stroke.
   struct Restored {
     int rowBegin = 0, rowEnd = 0;
@@ -83,6 +86,7 @@ class UndoHistory {
   const std::uint8_t* outlinesOf(int y);
   void dropOldest();
 
+  std::size_t maxBytes_;
   int width_ = 0, height_ = 0;
   const RegionLabels* regions_ = nullptr;
   std::vector<std::uint8_t> outlineRow_;  // scratch: 1 where row y is outline, see outlinesOf

@@ -115,6 +115,35 @@ TEST_F(UndoTest, TwentyStrokesOverAWholeLargePictureStayWithinTheMemory) {
   EXPECT_EQ(snapshot(), before);
 }
 
+TEST(UndoHistory, AStrokeLargerThanTheWholeMemoryStartsTheHistoryAfresh) {
+  // 64 x 64 pixels, all paintable: a row kept whole takes 64 x 5 bytes and a little more.
+  std::vector<std::uint8_t> mask(64 * 64 * 4, 0), pixels(64 * 64 * 4, 0), marked(64 * 64, 0);
+  RegionLabels regions;
+  regions.build(mask, 64, 64, 128);
+  UndoHistory history(40 * 64 * 5);
+  auto stroke = [&](int rows, std::uint8_t value) {
+    history.beginStroke(0);
+    for (int y = 0; y < rows; ++y) {
+      history.keepRow(y, pixels, marked);
+      std::fill(pixels.begin() + y * 64 * 4, pixels.begin() + (y + 1) * 64 * 4, value);
+      EXPECT_LE(history.bytes(), 40u * 64 * 5);
+    }
+    history.endStroke(pixels, marked);
+  };
+  history.reset(64, 64, &regions);
+  stroke(10, 1);
+  stroke(10, 2);
+  EXPECT_EQ(history.strokes(), 2u);
+  stroke(64, 3);  // more rows than the memory holds
+  EXPECT_EQ(history.strokes(), 0u);
+  EXPECT_FALSE(history.undo(pixels, marked));
+  EXPECT_EQ(pixels[0], 3);
+  // Afterwards strokes are kept again.
+  stroke(5, 4);
+  ASSERT_TRUE(history.undo(pixels, marked));
+  EXPECT_EQ(pixels[0], 3);
+}
+
 TEST_F(UndoTest, ARatedPictureKeepsItsStrokes) {
   MobilePaint& p = open();
   stroke({{50, 50}}, {255, 0, 0, 255});
