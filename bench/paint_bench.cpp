@@ -1,10 +1,14 @@
 // The paint surface's hot paths on a 1024 x 1024 picture, each beside the physical baseline it
 // is budgeted against (measured in the same run, since the machines are shared):
 //   BM_Stamp      vs BM_StampLiteral  one radius-24 brush stamp        budget 0.5 x
+//   BM_StampInStroke, BM_StampInRegion  the same within strokes that can be taken back,
+//                 free and inside the lines                            budget 0.5 x
 //   BM_Line40     (no baseline)       a 40-point line: three stamps
 //   BM_Rating     vs BM_ReadPass      rating the picture               budget 2.5 x
 //   BM_UploadDirty vs BM_UploadFull   the upload after one stroke frame
-//   BM_Setup      vs BM_DecodeBoth    InitializeEverything on two PNGs budget 1.3 x
+//   BM_Setup      vs BM_DecodeBoth    InitializeEverything on two PNGs, regions
+//                                     labelled                         budget 1.3 x
+//   BM_Labelling  (part of BM_Setup)  labelling the mask's regions
 // The pictures are the baked Mixer/Large/1 and Mixer/1Org when present (HB_ASSET_DIR or the
 // build tree's assets), else two generated 1024 x 1024 pictures of rings and outlines.
 #include <benchmark/benchmark.h>
@@ -39,6 +43,7 @@ struct MobilePaintAccess {
   static int width(MobilePaint& p) { return p.texWidth; }
   static int height(MobilePaint& p) { return p.texHeight; }
   static void upload(MobilePaint& p) { p.UpdateTexture(); }
+  static std::size_t undoBytes(MobilePaint& p) { return p.undo_.bytes(); }
 
   // The stamp written literally: every offset of the 2r x 2r square tested one by one.
   static void literalStamp(MobilePaint& p, int x, int y) {
@@ -188,6 +193,34 @@ void BM_StampLiteral(benchmark::State& state) {
 }
 BENCHMARK(BM_StampLiteral);
 
+// Stamps as strokes make them: one stroke a row of stamp points, opened and closed in the
+// timing, so keeping the rows for undo and packing them at the end are counted.
+void stampInStrokes(benchmark::State& state, bool insideTheLines) {
+  Scene s;
+  MobilePaint& p = s.open();
+  GameConfig::brushEnabled = insideTheLines;
+  const auto pts = stampPoints();
+  const std::size_t perStroke = pts.size() / 24;
+  std::size_t k = 0;
+  for (auto _ : state) {
+    if (k % perStroke == 0) p.beginStroke();
+    p.paintColor.r = static_cast<std::uint8_t>(k / perStroke);
+    p.DrawCircle(pts[k % pts.size()].first, pts[k % pts.size()].second);
+    ++k;
+    if (k % perStroke == 0) p.endStroke();
+    benchmark::ClobberMemory();
+  }
+  p.endStroke();
+  state.counters["undo_MiB"] = static_cast<double>(MobilePaintAccess::undoBytes(p)) / (1 << 20);
+  GameConfig::brushEnabled = false;
+}
+
+void BM_StampInStroke(benchmark::State& state) { stampInStrokes(state, false); }
+BENCHMARK(BM_StampInStroke);
+
+void BM_StampInRegion(benchmark::State& state) { stampInStrokes(state, true); }
+BENCHMARK(BM_StampInRegion);
+
 void BM_Line40(benchmark::State& state) {
   Scene s;
   MobilePaint& p = s.open();
@@ -292,6 +325,19 @@ void BM_Setup(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Setup)->Unit(benchmark::kMillisecond);
+
+void BM_Labelling(benchmark::State& state) {
+  Scene s;
+  MobilePaint& p = s.open();
+  const auto& mask = MobilePaintAccess::maskPixels(p);
+  RegionLabels labels;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(labels.build(mask, kSize, kSize, 128));
+    benchmark::ClobberMemory();
+  }
+  state.counters["regions"] = labels.count();
+}
+BENCHMARK(BM_Labelling)->Unit(benchmark::kMillisecond);
 
 void decodeBoth(benchmark::State& state, Png::Decoder decoder) {
   const auto root = assetRoot();

@@ -7,6 +7,7 @@
 # The cache is ${XDG_CACHE_HOME:-~/.cache}/huebrush/web-<key>/, the key naming the sources' and the
 # compiler's versions: a library is built once, and an interrupted build resumes at the library it
 # stopped in. HB_WEB_JOBS sets the number of parallel jobs (default: every core).
+# shellcheck disable=SC2164  # the build steps run with errexit (see hb_web_step)
 
 HB_WEB_SCRIPT=$(realpath "${BASH_SOURCE[0]}")
 
@@ -52,7 +53,8 @@ hb_web_env() {
 # A short hash of everything the built libraries depend on.
 hb_web_key() {
   local compiler
-  compiler=$(emcc -v 2>&1 | head -n 2) || return 1
+  # Debian's own frozen cache, so that no note about a cache of ours gets into the key.
+  compiler=$(env -u EM_CACHE -u EM_FROZEN_CACHE emcc -v 2>&1) || return 1
   printf '%s\n' "recipe $HB_WEB_RECIPE" "${HB_WEB_SOURCES[@]}" "$compiler" \
     "$(dpkg-query -W -f='${Package} ${Version}\n' emscripten)" | sha256sum | cut -c1-12
 }
@@ -115,15 +117,17 @@ hb_web_step() {
 
 # --- The steps below run in the bash that hb_web_step starts. ---
 
-# Apt options that use a sources list and state of the cache's own, leaving the machine's alone.
+# Runs apt-get or apt-cache with a sources list and state of the cache's own, leaving the
+# machine's alone.
 hb_web_apt() {
-  local dir=$HB_WEB_CACHE/apt
+  local tool=$1 dir=$HB_WEB_CACHE/apt
+  shift
   mkdir -p "$dir/lists/partial" "$dir/cache/archives/partial"
   cat >"$dir/sources.list" <<'EOF'
 deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian bookworm main
 deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian bookworm-updates main
 EOF
-  apt-get -q -o Dir::Etc::SourceList="$dir/sources.list" -o Dir::Etc::SourceParts=/nonexistent \
+  "$tool" -q -o Dir::Etc::SourceList="$dir/sources.list" -o Dir::Etc::SourceParts=/nonexistent \
     -o Dir::State::Lists="$dir/lists" -o Dir::Cache="$dir/cache" -o Debug::NoLocking=1 "$@"
 }
 
@@ -140,12 +144,14 @@ hb_web_fetch() {
     [ -f "$(hb_web_dsc "$entry")" ] || wanted+=("$entry")
   done
   [ ${#wanted[@]} -eq 0 ] && return 0
-  hb_web_apt update
+  hb_web_apt apt-get update
   cd "$HB_WEB_CACHE/downloads"
-  if ! hb_web_apt source --download-only "${wanted[@]}"; then
+  if ! hb_web_apt apt-get source --download-only "${wanted[@]}"; then
     echo "error: the archive does not serve one of: ${wanted[*]}"
-    echo "Its current versions (put them in HB_WEB_SOURCES in scripts/webdeps.sh):"
-    for entry in "${wanted[@]}"; do hb_web_apt showsrc --only-source "${entry%%=*}" | grep '^Version:' | head -n 1; done
+    echo "It serves (put the versions in HB_WEB_SOURCES in scripts/webdeps.sh):"
+    for entry in "${wanted[@]}"; do
+      echo "  ${entry%%=*}=$(hb_web_apt apt-cache showsrc --only-source "${entry%%=*}" | sed -n 's/^Version: //p' | sort -V | tail -n 1)"
+    done
     return 1
   fi
 }
@@ -173,6 +179,9 @@ hb_web_build_system_libs() {
   printf '#include <cstdio>\n#include <string>\nint main() { std::puts(std::to_string(1).c_str()); }\n' >"$probe/probe.cpp"
   em++ -O2 "$probe/probe.cpp" -o "$probe/probe.js"
   rm -rf "$probe"
+  # Emscripten's system folder has an SDL2 package of its own that names its SDL2 port (which
+  # downloads, and is not the version the game is built with); CMake would find it before ours.
+  rm -rf "$EM_CACHE/sysroot/lib/cmake/SDL2" "$EM_CACHE/sysroot/bin/sdl2-config"
 }
 
 # Configures, builds and installs a CMake project as static libraries into the prefix.
@@ -187,13 +196,15 @@ hb_web_cmake() {
 }
 
 # Writes an SDL library's pkg-config file from its own template, as its CMake build does only for
-# shared builds.
+# shared builds. Every library here is static, so what it needs is required openly (a plain
+# pkg_check_modules then links everything), and the library is named by its link name.
 hb_web_sdl_pc() {
-  local src=$1 name=$2 requires_private=$3 sdl_version
+  local src=$1 name=$2 link_name=$3 requires=$4 sdl_version
   sdl_version=$(sed -n 's/^set(SDL_REQUIRED_VERSION \([0-9.]*\))$/\1/p' "$src/CMakeLists.txt")
   sed -e "s|@prefix@|$HB_WEB_PREFIX|; s|@exec_prefix@|\${prefix}|; s|@libdir@|\${exec_prefix}/lib|" \
-    -e "s|@includedir@|\${prefix}/include|; s|@VERSION@|$HB_WEB_UPSTREAM|; s|@SDL_VERSION@|$sdl_version|" \
-    -e "s|@PC_REQUIRES@|$requires_private|; s|@PC_LIBS@||" "$src/$name.pc.in" >"$HB_WEB_PREFIX/lib/pkgconfig/$name.pc"
+    -e "s|@includedir@|\${prefix}/include|; s|@VERSION@|$HB_WEB_UPSTREAM|" \
+    -e "s|^Requires: sdl2 >= @SDL_VERSION@|Requires: sdl2 >= $sdl_version${requires:+, $requires}|; s|-l$name\$|-l$link_name|" \
+    -e "s|@PC_REQUIRES@||; s|@PC_LIBS@||" "$src/$name.pc.in" >"$HB_WEB_PREFIX/lib/pkgconfig/$name.pc"
 }
 
 hb_web_build_zlib() {
@@ -216,18 +227,21 @@ hb_web_build_freetype() {
 
 hb_web_build_libsdl2_ttf() {
   hb_web_cmake "$1" "$2" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
-  hb_web_sdl_pc "$1" SDL2_ttf freetype2
+  hb_web_sdl_pc "$1" SDL2_ttf SDL2_ttf freetype2
 }
 
-# WAV only: every other codec is off.
+# WAV only: every other codec is off. emcc takes "-lSDL2_mixer" for its own SDL2_mixer port (which
+# downloads), so pkg-config links the library by a name of its own, as that port also does.
 hb_web_build_libsdl2_mixer() {
   hb_web_cmake "$1" "$2" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_CMD=OFF \
     -DSDL2MIXER_WAVE=ON -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF \
     -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=
-  hb_web_sdl_pc "$1" SDL2_mixer ""
+  ln -sfn libSDL2_mixer.a "$HB_WEB_PREFIX/lib/libSDL2_mixer_wav.a"
+  hb_web_sdl_pc "$1" SDL2_mixer SDL2_mixer_wav ""
 }
 
-# One C file; built directly as Debian does (without SIMD paths), named and described as Debian's.
+# One C file; built directly as Debian does (without SIMD paths), named and described as Debian's
+# (with zlib required openly, as above).
 hb_web_build_libspng() {
   cd "$2"
   emcc -O2 -DSPNG_DISABLE_OPT=1 -I"$HB_WEB_PREFIX/include" -c "$1/spng/spng.c" -o spng.o
@@ -241,9 +255,8 @@ libdir=\${prefix}/lib
 Name: spng
 Description: PNG decoding and encoding library
 Version: $HB_WEB_UPSTREAM
-Requires.private: zlib
-Libs: -L\${libdir} -lspng
-Libs.private: -lm
+Requires: zlib
+Libs: -L\${libdir} -lspng -lm
 Cflags: -I\${includedir}
 EOF
 }

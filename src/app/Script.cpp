@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/core/NumberText.h"
+#include "platform/input/Input.h"
 
 namespace hb::app {
 
@@ -170,8 +171,16 @@ ParsedScript parseScript(std::string_view text) {
         }
       }
     } else if (verb == "key") {
-      c.kind = K::KeyBack;
-      if (p.count(1, "key back") && args[0] != "back") p.fail("the only key is \"back\"");
+      c.kind = K::Key;
+      if (p.count(1, "key back|undo")) {
+        if (args[0] == "back") {
+          c.id = static_cast<int>(platform::Key::Back);
+        } else if (args[0] == "undo") {
+          c.id = static_cast<int>(platform::Key::Undo);
+        } else {
+          p.fail("the keys are \"back\" and \"undo\"");
+        }
+      }
     } else if (verb == "screenshot" || verb == "dump") {
       c.kind = verb == "dump" ? K::Dump : K::Screenshot;
       if (rest.empty()) p.fail("expected a FILE");

@@ -19,12 +19,12 @@
 namespace hb::app {
 
 struct ScriptCommand {
-  enum class Kind { Wait, Frames, Touch, Mouse, Wheel, Stroke, Pinch, Pan, Tap, Hold, KeyBack, Screenshot, Dump };
+  enum class Kind { Wait, Frames, Touch, Mouse, Wheel, Stroke, Pinch, Pan, Tap, Hold, Key, Screenshot, Dump };
   enum class Phase { Down, Move, Up };
   Kind kind = Kind::Wait;
   int line = 0;
   Phase phase = Phase::Down;  // touch, mouse
-  int id = 0;                 // touch finger, frame count
+  int id = 0;                 // touch finger, frame count, key (platform::Key)
   float seconds = 0;
   platform::Vec2 a{}, b{};    // points / centre and distances / delta (b.x: wheel notches)
   std::string text;           // tap name, file

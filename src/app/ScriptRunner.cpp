@@ -208,9 +208,9 @@ ScriptResult ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
         alive = frames(1);
         break;
       }
-      case K::KeyBack:
-        input.keyDown(platform::Key::Back);
-        input.keyUp(platform::Key::Back);
+      case K::Key:
+        input.keyDown(static_cast<platform::Key>(c.id));
+        input.keyUp(static_cast<platform::Key>(c.id));
         alive = frames(2);  // the press shows in one frame, the release in the next
         break;
       case K::Screenshot:

@@ -8,6 +8,7 @@
 #pragma once
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,9 @@ class MainUiHandler : public platform::Component {
   platform::GameObject* overlay = nullptr;  // also the open position of the unlock panel
   platform::GameObject* unlockPanel = nullptr;
   platform::GameObject* toast = nullptr;         // child 0 holds the text
+  // Where the toast goes when its own place (above the bottom bar) would hide a control:
+  // this far below the top of the screen, in reference units.
+  float toastTopMargin = 40;
   platform::GameObject* bottomHeader = nullptr;  // child 2 music image, child 3 sound image
   platform::GameObject* tutorialPanel = nullptr;
   platform::Transform* positionTaker = nullptr;  // where an open continue panel stands
@@ -149,6 +153,7 @@ class MainUiHandler : public platform::Component {
   // Panels
   platform::Routine loadSceneRoutine();
   platform::Routine toastRoutine(std::string message);
+  void placeToast();
   void loadScene();
   void animatePanel(platform::GameObject* target, platform::Vec3 targetPos);
   void completeCallback();
@@ -175,6 +180,7 @@ class MainUiHandler : public platform::Component {
   // thumbnail shows up on its tile.
   std::vector<platform::Ref<platform::UiImage>> tileThumbs_;
   std::vector<std::string> toastsShown_;
+  std::optional<platform::Vec2> toastHome_;  // the toast's place as the scene built it
   std::shared_ptr<platform::AsyncOperation> loading_;
   bool subscribed_ = false;
 

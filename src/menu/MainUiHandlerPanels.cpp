@@ -16,6 +16,7 @@
 #include "platform/services/AppInfo.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/ui/Builders.h"
+#include "platform/ui/ClearPlacement.h"
 #include "state/GameConfig.h"
 
 namespace hb {
@@ -269,10 +270,26 @@ Routine MainUiHandler::toastRoutine(std::string message) {
   if (!toast) co_return;
   if (GameObject* label = toast->child(0))
     if (auto* text = label->getComponent<Text>()) text->text = message;
+  placeToast();
   toast->setActive(true);
   co_await seconds(1.5f);
   // Overlapping toasts share the panel: the first one's hide ends them all.
   toast->setActive(false);
+}
+
+void MainUiHandler::placeToast() {
+  // Above the bottom bar it lies over the grid's tiles whenever the grid reaches down there;
+  // then it goes over the title at the top instead.
+  auto* rt = toast->getComponent<RectTransform>();
+  EventSystem* events = EventSystem::current(engine());
+  GameObject* parent = toast->parent();
+  auto* parentRect = parent ? parent->getComponent<RectTransform>() : nullptr;
+  if (!rt || !events || !parentRect) return;
+  if (!toastHome_) toastHome_ = rt->anchoredPosition();
+  // The toast is anchored at the bottom of its parent, its pivot at its own bottom edge.
+  const Vec2 top{toastHome_->x, parentRect->rect().h - toastTopMargin - rt->rect().h};
+  const std::array<Vec2, 2> places{*toastHome_, top};
+  placeClearOfControls(*events, *rt, places);
 }
 
 void MainUiHandler::update() {

@@ -1,6 +1,7 @@
 #include "paint/MobilePaint.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -43,47 +44,18 @@ int integerPart(float v) {
   return static_cast<int>(std::clamp(v, -1.0e9f, 1.0e9f));
 }
 
-// One row of a stamp: pixels [from, to) get the colour unless they are outline, and newly
-// painted ones are flagged and counted. Branch-free, sixteen pixels at a time with the
-// compiler's portable vector types, so outlines and painted pixels cost no mispredictions.
-void paintRun(std::uint8_t* px, const std::uint8_t* open, std::uint8_t* marked, std::size_t from, std::size_t to,
-              std::uint32_t colourWord, int& painted) {
-  constexpr int kLanes = 16;
-  using I8xN = std::int8_t __attribute__((vector_size(kLanes)));
-  using U8xN = std::uint8_t __attribute__((vector_size(kLanes)));
-  using I32xN = std::int32_t __attribute__((vector_size(4 * kLanes)));
-  I32xN colour;
-  for (int k = 0; k < kLanes; ++k) colour[k] = static_cast<std::int32_t>(colourWord);
-  std::size_t i = from;
-  for (; i + kLanes <= to; i += kLanes) {
-    I8xN o;
-    U8xN flags;
-    std::memcpy(&o, open + i, kLanes);
-    std::memcpy(&flags, marked + i, kLanes);
-    const U8xN open1 = reinterpret_cast<U8xN>(o) & 1;
-    const U8xN fresh = open1 & (flags ^ 1);
-    std::uint64_t halves[2];
-    std::memcpy(halves, &fresh, sizeof halves);
-    // Bytes of 0 or 1: their sum is the top byte of the product with 0x0101...01.
-    painted += static_cast<int>(((halves[0] * 0x0101010101010101ull) >> 56) + ((halves[1] * 0x0101010101010101ull) >> 56));
-    flags |= open1;
-    std::memcpy(marked + i, &flags, kLanes);
-    const I32xN keep = ~__builtin_convertvector(o, I32xN);  // sign-extended: all ones on outline
-    I32xN old;
-    std::memcpy(&old, px + 4 * i, sizeof old);
-    const I32xN word = (colour & ~keep) | (old & keep);
-    std::memcpy(px + 4 * i, &word, sizeof word);
+// A stretch of paintable pixels [from, to) of one stamp row gets the colour; pixels painted
+// for the first time are flagged and counted. Branch-free, so the compiler runs it several
+// pixels at a time.
+void paintRun(std::uint8_t* px, std::uint8_t* marked, std::size_t from, std::size_t to, std::uint32_t colourWord,
+              int& painted) {
+  int fresh = 0;
+  for (std::size_t i = from; i < to; ++i) {
+    fresh += marked[i] ^ 1;
+    marked[i] = 1;
+    std::memcpy(px + 4 * i, &colourWord, 4);
   }
-  for (; i < to; ++i) {
-    const std::uint32_t isOpen = open[i] & 1u;
-    painted += static_cast<int>(isOpen & (marked[i] ^ 1u));
-    marked[i] = static_cast<std::uint8_t>(marked[i] | isOpen);
-    std::uint32_t old;
-    std::memcpy(&old, px + 4 * i, 4);
-    const std::uint32_t keep = isOpen - 1u;  // all ones on an outline pixel
-    const std::uint32_t word = (colourWord & ~keep) | (old & keep);
-    std::memcpy(px + 4 * i, &word, 4);
-  }
+  painted += fresh;
 }
 
 // A file image has its top row first; the surface's buffers have the bottom row first.
@@ -117,16 +89,18 @@ PointerState readPointer(const Input& in) {
   return p;
 }
 
-// The rating's inner loop: how many pixels of the reference are tested (neither transparent
-// nor opaque black) and match the working image within `t` on red, green and blue, which is
-// CompareThreshold on each of the three channels. Eight pixels go through at once with the
+// The rating's inner loop: how many pixels have been painted (`marks`), are tested in the
+// reference (neither transparent nor opaque black) and match the working image within `t` on
+// red, green and blue, which is CompareThreshold on each of the three channels. Paper that no
+// stamp has touched never matches, however close its white is to the reference. Eight pixels go through at once with the
 // compiler's portable vector types (on x86-64 also built for AVX2, picked at load time when
 // the processor has it); a pixel is one 32-bit lane, whose masks are built from byte patterns
 // so that byte order does not matter.
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 __attribute__((target_clones("avx2", "default")))
 #endif
-std::int64_t countMatches(const std::uint8_t* ref, const std::uint8_t* work, std::size_t count, std::uint8_t t) {
+std::int64_t countMatches(const std::uint8_t* ref, const std::uint8_t* work, const std::uint8_t* marks, std::size_t count,
+                          std::uint8_t t) {
   constexpr int kPixels = 8;
   using U8xN = std::uint8_t __attribute__((vector_size(4 * kPixels)));
   using U32xN = std::uint32_t __attribute__((vector_size(4 * kPixels)));
@@ -140,10 +114,19 @@ std::int64_t countMatches(const std::uint8_t* ref, const std::uint8_t* work, std
   }
   U8xN limit;
   for (int k = 0; k < 4 * kPixels; ++k) limit[k] = t;
+  // The eight painted flags arrive as two 32-bit words; lane k takes its flag by a shift of its
+  // own, which keeps the widening in vector registers (a byte-to-lane conversion goes through
+  // the scalar ones, one flag at a time).
+  static_assert(kPixels == 8, "the flags are spread over two words of four");
+  U32xN flagShift;
+  for (int k = 0; k < kPixels; ++k)
+    flagShift[k] = static_cast<std::uint32_t>(std::endian::native == std::endian::little ? 8 * (k % 4) : 24 - 8 * (k % 4));
 
   U32xN acc = zero;
   std::size_t i = 0;
   for (; i + kPixels <= count; i += kPixels) {
+    std::uint32_t flagWords[2];
+    std::memcpy(flagWords, marks + i, sizeof flagWords);
     U8xN a, b;
     std::memcpy(&a, ref + 4 * i, sizeof a);
     std::memcpy(&b, work + 4 * i, sizeof b);
@@ -156,7 +139,10 @@ std::int64_t countMatches(const std::uint8_t* ref, const std::uint8_t* work, std
     std::memcpy(&refWords, &a, sizeof a);
     const U32xN match = (withinWords | alphaMask) == ~zero;  // alpha is not compared
     const U32xN untested = ((refWords & alphaMask) == zero) | (refWords == alphaMask);
-    acc -= match & ~untested;  // lanes are -1 where true
+    const U32xN flags = {flagWords[0], flagWords[0], flagWords[0], flagWords[0],
+                         flagWords[1], flagWords[1], flagWords[1], flagWords[1]};
+    const U32xN painted = ((flags >> flagShift) & 0xFFu) != zero;
+    acc -= match & ~untested & painted;  // lanes are -1 where true
   }
   std::int64_t matched = 0;
   for (int k = 0; k < kPixels; ++k) matched += acc[k];
@@ -165,7 +151,7 @@ std::int64_t countMatches(const std::uint8_t* ref, const std::uint8_t* work, std
     const std::uint8_t* w = work + 4 * i;
     auto within = [t](std::uint8_t x, std::uint8_t y) { return (x > y ? x - y : y - x) <= t; };
     const bool tested = c[3] != 0 && !(c[3] == 255 && c[0] == 0 && c[1] == 0 && c[2] == 0);
-    matched += tested && within(c[0], w[0]) && within(c[1], w[1]) && within(c[2], w[2]);
+    matched += marks[i] && tested && within(c[0], w[0]) && within(c[1], w[1]) && within(c[2], w[2]);
   }
   return matched;
 }
@@ -296,14 +282,10 @@ void MobilePaint::ReadMaskImage() {
   // The working image starts again as the bare mask, so nothing counts as painted.
   markedPixels.assign(count, 0);
   coloredPixelsCount = 0;
-  int paintable = 0;
-  paintable_.assign(maskPixels.size() / 4, 0);
-  for (std::size_t i = 3; i < maskPixels.size(); i += 4) {
-    const bool open = maskPixels[i] <= kOutlineAlpha;
-    paintable += open;
-    paintable_[i / 4] = open ? 0xFF : 0;
-  }
-  emptyPixelsCount = paintable;
+  // The regions are labelled in the same read of the mask that counts the paintable pixels.
+  emptyPixelsCount = regions_.build(maskPixels, texWidth, texHeight, kOutlineAlpha);
+  undo_.reset(texWidth, texHeight, &regions_);
+  strokeRegion_ = RegionLabels::kOutline;
   coloredPixels = coloredTex->data();
 
   // The surface texture starts as the bare mask, and so does the working image. A texture that
@@ -361,18 +343,7 @@ void MobilePaint::MousePaint() {
   clickable = in.touchCount() == 1 || in.mousePresent();
   const PointerState p = readPointer(in);
 
-  if (p.pressed) {
-    // A press decides afresh whether this stroke may paint, so a release that went unseen
-    // (it came while a second finger was down) cannot let a press off the picture paint.
-    canDraw = castAt(p.position);
-    if (canDraw && pointer) pointer->gameObject().setActive(true);
-  }
-  if (p.released) {
-    canDraw = false;
-    if (pointer) pointer->gameObject().setActive(false);
-  }
-  if (!clickable || !canDraw) return;
-
+  // The paint point stands pointerOffset above the finger.
   Camera* c = cam.get();
   if (!c) c = Camera::main(engine());
   if (!c) return;
@@ -380,6 +351,25 @@ void MobilePaint::MousePaint() {
   world.y += pointerOffset;
   const Vec3 screen = c->worldToScreenPoint(world);
   clickPos = {screen.x, screen.y};
+
+  if (p.pressed) {
+    // A press starts a stroke when its paint point or the finger itself is on the picture: the
+    // bottom strip, whose paint point a finger on the picture never reaches, is painted by a
+    // finger just below it, and a finger near the top paints once its point comes down onto
+    // the picture. Decided afresh at every press, so a release that went unseen (it came while
+    // a second finger was down) cannot let a press off the picture paint.
+    canDraw = castAt(clickPos) || castAt(p.position);
+    if (canDraw) {
+      beginStroke();
+      if (pointer) pointer->gameObject().setActive(true);
+    }
+  }
+  if (p.released) {
+    canDraw = false;
+    endStroke();
+    if (pointer) pointer->gameObject().setActive(false);
+  }
+  if (!clickable || !canDraw) return;
   if (pointer) pointer->setPosition({clickPos.x, clickPos.y, 0});
 
   if (p.held) {
@@ -418,9 +408,8 @@ void MobilePaint::prepareBrushSpans() {
 
 void MobilePaint::DrawCircle(int x, int y) {
   // Done-limit test, before this stamp counts anything: the button appears at the first stamp
-  // after the limit was reached. Multiplying first keeps the edge exact (19 of 20 is 95).
-  if (!canShowResult && emptyPixelsCount > 0 &&
-      static_cast<double>(coloredPixelsCount) * 100.0 / static_cast<double>(emptyPixelsCount) >= doneLimit) {
+  // after the limit was reached.
+  if (!canShowResult && doneLimitReached()) {
     canShowResult = true;
     if (resultButton) resultButton->setActive(true);
   }
@@ -429,17 +418,32 @@ void MobilePaint::DrawCircle(int x, int y) {
   if (r <= 0 || pixels.empty()) return;
   if (spanRadius_ != r) prepareBrushSpans();
 
-  // The disc of integer offsets strictly inside radius r, visited row by row as one run of
-  // pixels per row: the same pixels, in the same order, as testing every offset of the
-  // 2r × 2r square, without the per-offset test.
+  // Inside the lines, the stroke keeps to the region under its first stamp's centre (or, on an
+  // outline, the nearest region the stamp reaches); a stamp that reaches none leaves the
+  // choice to the next one.
+  std::int64_t yFrom = std::max<std::int64_t>(static_cast<std::int64_t>(y) - r + 1, 0);
+  std::int64_t yTo = std::min<std::int64_t>(static_cast<std::int64_t>(y) + r - 1, texHeight - 1);
+  std::int64_t xMin = 0, xMax = texWidth - 1;
+  if (stayInRegion_) {
+    if (strokeRegion_ == RegionLabels::kOutline) strokeRegion_ = regions_.nearest(x, y, r);
+    if (strokeRegion_ == RegionLabels::kOutline) return;
+    // Rows and columns outside the region's box hold none of its pixels.
+    const RegionLabels::Info& box = regions_.info(strokeRegion_);
+    yFrom = std::max<std::int64_t>(yFrom, box.minY);
+    yTo = std::min<std::int64_t>(yTo, box.maxY);
+    xMin = box.minX;
+    xMax = box.maxX;
+  }
+
+  // The disc of integer offsets strictly inside radius r, visited row by row as one span of
+  // pixels per row, of which the paintable runs (of the stroke's region, inside the lines) are
+  // painted: the same pixels as testing every offset of the 2r × 2r square and its mask, without
+  // a test per pixel.
   const std::int64_t cx = x, cy = y;
-  const std::int64_t yFrom = std::max<std::int64_t>(cy - r + 1, 0);
-  const std::int64_t yTo = std::min<std::int64_t>(cy + r - 1, texHeight - 1);
   const std::uint8_t colour[4] = {paintColor.r, paintColor.g, paintColor.b, paintColor.a};
   std::uint32_t colourWord;
   std::memcpy(&colourWord, colour, 4);
   std::uint8_t* const px = pixels.data();
-  const std::uint8_t* const open = paintable_.data();
   std::uint8_t* const marked = markedPixels.data();
   int painted = coloredPixelsCount;
   int rowsFrom = texHeight, rowsTo = -1;
@@ -447,25 +451,77 @@ void MobilePaint::DrawCircle(int x, int y) {
     const std::int64_t dy = yy - cy;
     const int a = r <= kMaxCachedRadius ? brushSpans_[static_cast<std::size_t>(dy + r)] : discHalfWidth(r, dy);
     if (a < 0) continue;
-    const std::int64_t xFrom = std::max<std::int64_t>(cx - a, 0);
-    const std::int64_t xTo = std::min<std::int64_t>(cx + a, texWidth - 1);
+    const std::int64_t xFrom = std::max<std::int64_t>(cx - a, xMin);
+    const std::int64_t xTo = std::min<std::int64_t>(cx + a, xMax);
     if (xFrom > xTo) continue;
     rowsFrom = std::min(rowsFrom, static_cast<int>(yy));
     rowsTo = std::max(rowsTo, static_cast<int>(yy));
+    const std::span<const RegionLabels::Run> runs = regions_.row(static_cast<int>(yy));
+    // The first run that ends past the span's start.
+    auto run = std::partition_point(runs.begin(), runs.end(), [xFrom](const RegionLabels::Run& rr) { return rr.x1 <= xFrom; });
+    if (run == runs.end() || run->x0 > xTo) continue;
+    undo_.keepRow(static_cast<int>(yy), pixels, markedPixels);
     const std::size_t base = static_cast<std::size_t>(yy) * static_cast<std::size_t>(texWidth);
-    paintRun(px, open, marked, base + static_cast<std::size_t>(xFrom), base + static_cast<std::size_t>(xTo) + 1,
-             colourWord, painted);
-  }
-  coloredPixelsCount = painted;
-  if (rowsTo >= rowsFrom) {
-    if (dirtyBegin_ == dirtyEnd_) {
-      dirtyBegin_ = rowsFrom;
-      dirtyEnd_ = rowsTo + 1;
-    } else {
-      dirtyBegin_ = std::min(dirtyBegin_, rowsFrom);
-      dirtyEnd_ = std::max(dirtyEnd_, rowsTo + 1);
+    for (; run != runs.end() && run->x0 <= xTo; ++run) {
+      if (stayInRegion_ && run->label != strokeRegion_) continue;
+      const std::int64_t from = std::max<std::int64_t>(run->x0, xFrom), to = std::min<std::int64_t>(run->x1 - 1, xTo) + 1;
+      paintRun(px, marked, base + static_cast<std::size_t>(from), base + static_cast<std::size_t>(to), colourWord, painted);
     }
   }
+  coloredPixelsCount = painted;
+  markDirty(rowsFrom, rowsTo + 1);
+}
+
+void MobilePaint::markDirty(int rowBegin, int rowEnd) {
+  if (rowEnd <= rowBegin) return;
+  if (dirtyBegin_ == dirtyEnd_) {
+    dirtyBegin_ = rowBegin;
+    dirtyEnd_ = rowEnd;
+  } else {
+    dirtyBegin_ = std::min(dirtyBegin_, rowBegin);
+    dirtyEnd_ = std::max(dirtyEnd_, rowEnd);
+  }
+}
+
+void MobilePaint::beginStroke() {
+  endStroke();
+  undo_.beginStroke(coloredPixelsCount);
+  stayInRegion_ = GameConfig::brushEnabled;
+  strokeRegion_ = RegionLabels::kOutline;
+}
+
+void MobilePaint::endStroke() {
+  if (undo_.strokeOpen()) undo_.endStroke(pixels, markedPixels);
+  stayInRegion_ = false;
+}
+
+bool MobilePaint::undoLastStroke() {
+  const bool held = undo_.strokeOpen();
+  const bool inRegion = stayInRegion_;
+  endStroke();
+  const auto restored = undo_.undo(pixels, markedPixels);
+  if (held) {
+    // A finger still down paints on as a new stroke, in the same region, so that every change
+    // stays one that can be taken back.
+    undo_.beginStroke(restored ? restored->coloredPixelsCount : coloredPixelsCount);
+    stayInRegion_ = inRegion;
+  }
+  if (!restored) return false;
+  coloredPixelsCount = restored->coloredPixelsCount;
+  markDirty(restored->rowBegin, restored->rowEnd);
+  textureNeedsUpdate = true;
+  // Below the limit again, the result button goes and comes back at the next stamp past it.
+  if (canShowResult && !doneLimitReached()) {
+    canShowResult = false;
+    if (resultButton) resultButton->setActive(false);
+  }
+  return true;
+}
+
+bool MobilePaint::doneLimitReached() const {
+  // Multiplying first keeps the edge exact (19 of 20 is 95).
+  return emptyPixelsCount > 0 &&
+         static_cast<double>(coloredPixelsCount) * 100.0 / static_cast<double>(emptyPixelsCount) >= doneLimit;
 }
 
 void MobilePaint::DrawLine(Vec2 start, Vec2 end) {
@@ -503,12 +559,17 @@ bool MobilePaint::CompareThreshold(std::uint8_t a, std::uint8_t b) const {
 
 void MobilePaint::calculateResult() {
   enableMouse = false;
+  // A rated picture is what was rated: its strokes can no longer be taken back.
+  endStroke();
+  undo_.clear();
   int stars = 1;
   // A picture that could not be set up, or whose mask has no paintable pixel, has nothing to
   // rate: it gets one star instead of a division by zero.
   if (usable_ && emptyPixelsCount > 0) {
-    const std::size_t bytes = std::min(coloredPixels.size(), pixels.size());
-    const std::int64_t matched = countMatches(coloredPixels.data(), pixels.data(), bytes / 4, differenceThreshold);
+    const std::size_t count = std::min({coloredPixels.size() / 4, pixels.size() / 4, markedPixels.size()});
+    const std::int64_t matched =
+        countMatches(coloredPixels.data(), pixels.data(), markedPixels.data(), count, differenceThreshold);
+    matchedPixelsCount_ = static_cast<int>(matched);
     const double percent = static_cast<double>(matched) * 100.0 / static_cast<double>(emptyPixelsCount);
     stars = percent >= 85 ? 3 : percent >= 60 ? 2 : 1;
   }
@@ -518,7 +579,8 @@ void MobilePaint::calculateResult() {
 void MobilePaint::onDestroy() {
   std::vector<std::uint8_t>().swap(pixels);
   std::vector<std::uint8_t>().swap(maskPixels);
-  std::vector<std::uint8_t>().swap(paintable_);
+  regions_.clear();
+  undo_.reset(0, 0, nullptr);
   coloredPixels = {};
   std::vector<std::uint8_t>().swap(markedPixels);
   maskTex.reset();
@@ -544,6 +606,20 @@ void MobilePaint::dumpState(nlohmann::json& out) const {
   out["canDraw"] = canDraw;
   out["textureNeedsUpdate"] = textureNeedsUpdate;
   out["usable"] = usable_;
+  out["matchedPixelsCount"] = matchedPixelsCount_;
+  out["regionCount"] = regions_.count();
+  // Painted pixels of each region, from region 1 on: which shapes a stroke reached.
+  std::vector<int> paintedByRegion(static_cast<std::size_t>(regions_.count()), 0);
+  for (int y = 0; y < regions_.height() && !markedPixels.empty(); ++y)
+    for (const RegionLabels::Run& r : regions_.row(y)) {
+      const std::size_t base = static_cast<std::size_t>(y) * static_cast<std::size_t>(texWidth);
+      paintedByRegion[r.label - 1] += static_cast<int>(
+          std::count(markedPixels.begin() + static_cast<std::ptrdiff_t>(base + static_cast<std::size_t>(r.x0)),
+                     markedPixels.begin() + static_cast<std::ptrdiff_t>(base + static_cast<std::size_t>(r.x1)), 1));
+    }
+  out["paintedByRegion"] = paintedByRegion;
+  out["undoStrokes"] = undo_.strokes();
+  out["undoBytes"] = undo_.bytes();
 }
 
 }  // namespace hb

@@ -10,7 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "paint/RegionLabels.h"
 #include "paint/ResultReceiver.h"
+#include "paint/UndoHistory.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
@@ -75,6 +77,21 @@ class MobilePaint : public platform::Component {
   bool CompareThreshold(std::uint8_t a, std::uint8_t b) const;
   void calculateResult();
 
+  // A stroke is press to release. Starting one reads GameConfig::brushEnabled: when set, the
+  // stroke paints only the region under its first stamp. Each stroke can be taken back, up to
+  // the last UndoHistory::kMaxStrokes, until the picture is rated.
+  void beginStroke();
+  void endStroke();
+  // Puts back the pixels, painted flags and progress count from before the last stroke; the
+  // result button hides again when the progress falls below doneLimit. False with nothing to
+  // take back.
+  bool undoLastStroke();
+  bool canUndo() const { return undo_.canUndo(); }
+  // Pixels that matched the reference at the last rating.
+  int matchedPixels() const { return matchedPixelsCount_; }
+  // The picture's regions, labelled at set-up.
+  const RegionLabels& regions() const { return regions_; }
+
   // False when the picture could not be set up (missing or mismatched images): the surface
   // then shows nothing and reads no input.
   bool usable() const { return usable_; }
@@ -93,6 +110,8 @@ class MobilePaint : public platform::Component {
   // Casts the touch ray at a screen point into `hit`.
   bool castAt(Vec2 screen);
   void prepareBrushSpans();
+  void markDirty(int rowBegin, int rowEnd);
+  bool doneLimitReached() const;
   void fail(std::string_view line);
 
   // The mask as decoded from its asset; ReadMaskImage takes its pixels into maskPixels.
@@ -119,9 +138,14 @@ class MobilePaint : public platform::Component {
   Vec2 clickPos;
 
   bool usable_ = false;
-  // 0xFF where the mask is paintable, 0 on outlines: a byte a pixel instead of the mask's four,
-  // so a stamp reads a quarter of the memory (stamps are bound by memory, not arithmetic).
-  std::vector<std::uint8_t> paintable_;
+  int matchedPixelsCount_ = 0;
+  // The mask's regions; label 0 marks the outlines, so the brush reads which pixels it may paint
+  // from here rather than from the mask's four bytes a pixel.
+  RegionLabels regions_;
+  UndoHistory undo_;
+  // The open stroke keeps to strokeRegion_ (kOutline until its first stamp picks one).
+  bool stayInRegion_ = false;
+  std::uint32_t strokeRegion_ = RegionLabels::kOutline;
   // Half-widths of the brush disc, row by row from dy = -r, for `spanRadius_`.
   std::vector<int> brushSpans_;
   int spanRadius_ = -1;

@@ -13,6 +13,7 @@
 #include "platform/render/Camera.h"
 #include "platform/services/Analytics.h"
 #include "platform/ui/Builders.h"
+#include "platform/ui/ClearPlacement.h"
 #include "state/GameConfig.h"
 
 namespace hb {
@@ -101,6 +102,8 @@ bool RegionsManager::colorSelectionOpen() const {
 
 void RegionsManager::update() {
   holdClockUnderVideo();
+  if (engine().input().getKeyDown(Key::Undo)) undoStroke();
+  refreshUndoButton();
   if (!engine().input().getKeyDown(Key::Back)) return;
   // A load already under way: a second one would only race it.
   if (loadingPanel && loadingPanel->activeSelf()) return;
@@ -168,9 +171,15 @@ Routine RegionsManager::showToastRoutine(std::string msg) {
   if (toast) {
     if (GameObject* line = toast->child(0))
       if (auto* text = line->getComponent<Text>()) text->text = msg;
+    placeToast();
     toast->setActive(true);
   }
   startRoutine(hideToast(kToastSeconds));
+}
+
+void RegionsManager::placeToast() {
+  auto* rt = toast->getComponent<RectTransform>();
+  if (EventSystem* events = EventSystem::current(engine()); rt && events) placeClearOfControls(*events, *rt, toastPlaces);
 }
 
 Routine RegionsManager::hideToast(float delay) {

@@ -151,6 +151,11 @@ class RegionsManager : public platform::Component, public ResultReceiver {
   // The tutorial's paging button, for presses that arrive without a selected control (a
   // script's direct click); a player's tap always selects it first.
   GameObject* tutorialButton = nullptr;
+  // Takes back the last stroke; dimmed when there is none to take back.
+  platform::Button* undoButton = nullptr;
+  // Anchored positions the toast may take, in order of preference: it takes the first where it
+  // hides no control.
+  std::vector<platform::Vec2> toastPlaces;
 
   // ---- Screen start and main loop ----
   void awake() override;
@@ -199,6 +204,10 @@ class RegionsManager : public platform::Component, public ResultReceiver {
   // ---- View reset ----
   void resetCamera();
 
+  // ---- Undo ----
+  // The undo button; Ctrl+Z does the same without the click.
+  void onUndoClick();
+
   // Read-outs for dumps, tests and the benchmark.
   int timeNow() const { return TimeNow; }
   int stars() const { return getStars; }
@@ -217,6 +226,7 @@ class RegionsManager : public platform::Component, public ResultReceiver {
   void showToast(std::string msg);
   platform::Routine showToastRoutine(std::string msg);
   platform::Routine hideToast(float delay);
+  void placeToast();
   platform::Routine loadScene();
   void playSound(int index);
   void designEvent(std::string_view name);
@@ -253,6 +263,10 @@ class RegionsManager : public platform::Component, public ResultReceiver {
   void holdClockUnderVideo();
   bool relaxedMode_ = false;  // no clock on this screen
   bool clockHeld_ = false;    // the clock ran when a video covered the screen
+
+  // Undo.
+  bool undoStroke();
+  void refreshUndoButton();
 
   // View reset.
   void moveCamera(Vec3 targetPosition, float targetZoom);

@@ -46,6 +46,12 @@ void RegionsManager::SetColor() {
 
 void RegionsManager::ShowColorPallete() {
   if (!screenCentre) return;
+  // The picker opens on the colour it is about to change. Set quietly: nothing was picked yet,
+  // so nothing is stored and the paint colour stays.
+  if (UiImage* image = imageOf(selectedColorButton)) {
+    if (picker) picker->setCurrentColor(image->color, false);
+    if (ColorIndicator) ColorIndicator->color = image->color;
+  }
   startRoutine(showColorSelectionUI(screenCentre->transform().position()));
 }
 
@@ -55,6 +61,10 @@ Routine RegionsManager::showColorSelectionUI(Vec3 destination) {
   const float scale = destination == colorSelectionPosition ? 0.0f : 1.0f;
   // Off for opening and closing alike; a close turns it back on as its first step below.
   panelAction(false);
+  // A closing panel takes no more presses: a stroke begun over it while it slides home paints
+  // the picture instead of recolouring the button.
+  if (colorSelectionPanel)
+    if (auto* group = colorSelectionPanel->getComponent<CanvasGroup>()) group->interactable = group->blocksRaycasts = scale == 1.0f;
   co_await endOfFrame();
   if (overlay) overlay->setActive(scale == 1.0f);
   if (colorSelectionPanel) {

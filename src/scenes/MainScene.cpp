@@ -264,11 +264,11 @@ void buildMainScene(Engine& engine, const MainSceneDesc& d) {
   corner.onProgressReset = [h] { h->onProgressReset(); };
   ui.parentsCorner = &corner;
 
-  // ---- Toast: a pill above the bottom bar ----
+  // ---- Toast: a pill above the bottom bar, narrow enough to pass between the corner buttons ----
   GameObject& toast = ui::makeImage(engine, canvas, {.name = "toast", .sprite = "circle", .border = ui::kPillBorder,
                                                      .color = {0.20f, 0.17f, 0.33f, 0.88f}, .raycastTarget = false,
                                                      .anchor = Anchor::Bottom, .pivot = {0.5f, 0},
-                                                     .anchoredPosition = {0, kBarHeight + 40}, .size = {860, 130},
+                                                     .anchoredPosition = {0, kBarHeight + 40}, .size = {760, 130},
                                                      .active = false});
   ui::makeText(engine, toast, {.name = "ToastText", .fontSize = 46, .color = colors::kWhite, .bold = true,
                                .anchor = Anchor::Stretch, .size = {-60, 0}});

@@ -240,12 +240,14 @@ void buildHud(Engine& e, GameObject& canvas, RegionsManager& m, MobilePaint& pai
   m.TimerSlider = slider.getComponent<Slider>();
   m.TimeText = text(e, frame, "TimeText", h.timeText, "60", h.timeTextSize).getComponent<Text>();
 
-  GameObject& bonus = ui::makeImage(e, column, {.name = "TimeBonus", .sprite = "button", .color = colors::kSun, .raycastTarget = false,
-                                                .anchor = Anchor::TopLeft, .anchoredPosition = centreOf(h.timeBonus),
-                                                .size = sizeOf(h.timeBonus)});
-  ui::makeImage(e, bonus, {.name = "Icon", .sprite = "icon_video", .preserveAspect = true, .raycastTarget = false,
-                           .anchor = Anchor::Left, .anchoredPosition = {40, 4}, .size = {58, 58}});
-  text(e, bonus, "Label", {70, 14, 80, 76}, h.timeBonusLabel, 34, colors::kWhite);
+  // A flat pill with ink on it, like the clock's own frame: a note of what a video buys, not a
+  // button (it takes no presses).
+  GameObject& bonus = ui::makeImage(e, column, {.name = "TimeBonus", .sprite = "circle", .border = ui::kPillBorder,
+                                                .color = h.timeBonusColor, .raycastTarget = false, .anchor = Anchor::TopLeft,
+                                                .anchoredPosition = centreOf(h.timeBonus), .size = sizeOf(h.timeBonus)});
+  ui::makeImage(e, bonus, {.name = "Icon", .sprite = "icon_video", .color = colors::kInk, .preserveAspect = true,
+                           .raycastTarget = false, .anchor = Anchor::Left, .anchoredPosition = {38, 0}, .size = {46, 46}});
+  text(e, bonus, "Label", {66, 4, 84, 76}, h.timeBonusLabel, 34, colors::kInk);
   m.TimeBonus = &bonus;
   roundButton(e, column, "HelpButton", h.helpButton, "icon_help", colors::kGrape, [&m] { m.showTutorial(); });
 
@@ -271,6 +273,9 @@ void buildHud(Engine& e, GameObject& canvas, RegionsManager& m, MobilePaint& pai
                                                 .color = colors::kInk, .bold = true, .anchor = Anchor::Stretch, .size = {0, 0}});
     m.userHints.push_back(count.getComponent<Text>());
   }
+  GameObject& undo = roundButton(e, column, "UndoButton", h.undoButton, "icon_undo", colors::kCoral, [&m] { m.onUndoClick(); });
+  m.undoButton = undo.getComponent<Button>();
+  m.undoButton->interactable = false;  // nothing painted yet
   roundButton(e, column, "ResetViewButton", h.resetViewButton, "icon_reset_view", colors::kSky, [&m] { m.resetCamera(); });
   GameObject& brushButton =
       roundButton(e, column, "BrushButton", h.brushButton, h.brushIcons[0], colors::kMint, [&m] { m.selectBrushMode(); });
@@ -382,6 +387,9 @@ void buildColorSelection(Engine& e, GameObject& canvas, RegionsManager& m, const
   panel.getComponent<RectTransform>()->setAnchoredPosition(
       {p.colorCard.x + p.colorCard.w * 0.5f - 540, 960 - (p.colorCard.y + p.colorCard.h * 0.5f) - p.hiddenOffset});
   m.colorSelectionPanel = &panel;
+  // Closed, it takes no presses; the controller opens it to them as it slides in.
+  auto& group = panel.addComponent<CanvasGroup>();
+  group.interactable = group.blocksRaycasts = false;
   m.colorSelectionText = &text(e, panel, "colorSelectionText", {100, 40, 700, 90}, p.colorTitle, 62);
   GameObject& picker = ui::makeColorPicker(e, panel, {.name = "picker", .anchor = Anchor::TopLeft, .anchoredPosition = centreOf(p.picker),
                                                       .size = sizeOf(p.picker),
@@ -452,10 +460,10 @@ void buildResultPanels(Engine& e, GameObject& canvas, RegionsManager& m, const P
     std::function<void()> action;
   };
   const std::vector<Small> smalls = {
-      {"ViewButton", "icon_reset_view", colors::kSky, [&m] { m.Done(); }},
+      {"ViewButton", "icon_view", colors::kSky, [&m] { m.Done(); }},
       {"ShareButton", "icon_share", colors::kMint, [&m] { m.onShareDownloadClick(0); }},
       {"DownloadButton", "icon_download", colors::kSun, [&m] { m.onShareDownloadClick(1); }},
-      {"ShareGameButton", "icon_video", colors::kGrape, [&m] { m.ShareGame(); }},
+      {"ShareGameButton", "icon_invite", colors::kGrape, [&m] { m.ShareGame(); }},
       {"RateButton", "icon_rate", colors::kSun, [&m] { m.onRateClick(); }},
       {"LikeButton", "icon_like", colors::kCoral, [&m] { m.onLikeClick(); }},
   };
@@ -525,6 +533,7 @@ void buildViewAndStatus(Engine& e, GameObject& canvas, RegionsManager& m, const 
                           .size = {-40, 0}});
   toast.setActive(false);
   m.toast = &toast;
+  for (float top : p.toastTops) m.toastPlaces.push_back(centreOf({p.toast.x, top, p.toast.w, p.toast.h}));
 
   GameObject& loadingPanel = ui::makeGradient(e, canvas, {.name = "loadingPanel", .colors = {colors::kSky, colors::kGrape, colors::kMint, colors::kSky},
                                                           .raycastTarget = true});

@@ -64,8 +64,10 @@ struct PainterHudDesc {
   platform::Color timerTrackColor{0.20f, 0.17f, 0.33f, 0.16f};
   LayoutBox timeText{456, 0, 110, 94};     // inside the frame
   float timeTextSize = 64;
-  LayoutBox timeBonus{758, 33, 156, 104};
+  // A label beside the clock (a flat pill, no button face: tapping it does nothing).
+  LayoutBox timeBonus{758, 43, 156, 84};
   std::string timeBonusLabel = "+15s";
+  platform::Color timeBonusColor{1.00f, 0.95f, 0.78f, 1};
   LayoutBox helpButton{932, 25, 120, 120};
 
   LayoutBox colorImageFrame{28, 196, 264, 264};
@@ -76,8 +78,10 @@ struct PainterHudDesc {
   std::array<std::string, 3> hintIcons{"icon_hint_0", "icon_hint_1", "icon_hint_2"};
   std::array<platform::Color, 3> hintColors{{{1.00f, 0.80f, 0.20f, 1}, {0.36f, 0.70f, 0.98f, 1}, {0.62f, 0.45f, 0.95f, 1}}};
   float hintBadge = 54;
+  LayoutBox undoButton{632, 340, 110, 110};
   LayoutBox resetViewButton{772, 340, 110, 110};
   LayoutBox brushButton{912, 340, 110, 110};
+  // Off: the brush paints wherever it goes. On: it keeps inside the lines of the shape it starts in.
   std::array<std::string, 2> brushIcons{"icon_brush_0", "icon_brush_1"};
   // Shown once 95 % of the picture is painted: the way to the rating besides the Done control.
   // In the free middle of the tool rows, where it does not cover the picture.
@@ -171,7 +175,7 @@ struct PainterPanelsDesc {
   LayoutBox tutorialCaption{50, 720, 800, 280};
   std::array<std::string, 3> tutorialSprites{"tutorial_0", "tutorial_1", "tutorial_2"};
   std::array<std::string, 3> tutorialCaptions{
-      "Pick a colour from the row and paint with your finger. The dot above your finger shows where the paint goes.",
+      "Paint with your finger: the paint lands just above it. Turn on the brush button to keep the paint inside the lines.",
       "Drag a dropper into the bowl to mix a new colour. Tap a chosen colour again to make your own.",
       "Paint before the time runs out, then tap Done to see how many stars you earned."};
   LayoutBox tutorialButton{300, 1060, 300, 130};
@@ -180,8 +184,10 @@ struct PainterPanelsDesc {
   LayoutBox viewBack{150, 1380, 150, 150};
   LayoutBox viewShare{465, 1380, 150, 150};
   LayoutBox viewDownload{780, 1380, 150, 150};
-  // Toast and loading.
-  LayoutBox toast{140, 1290, 800, 120};
+  // Toast and loading. The toast takes the first of these places (its top edge) where it
+  // covers no control that could be tapped: over the picture, under the cards, at the top.
+  LayoutBox toast{140, 1290, 800, 110};
+  std::vector<float> toastTops{1290, 1530, 1700, 1265, 190, 40};
   LayoutBox loadingIndicator{440, 700, 200, 200};
   LayoutBox loadingText{240, 930, 600, 100};
   LayoutBox loadingBar{190, 1080, 700, 60};

@@ -216,7 +216,9 @@ TEST_F(Menu, PromotionTileOpensItsStorePageAndChangesNothingElse) {
 // the program is started again on the same data folder.
 TEST_F(Menu, FinishedPictureOneShowsItsPaintingAndOpensPictureTwoAlsoAfterARestart) {
   std::string s = kFirstEntry + "tap Normal:0\nwait 0.6\ndump " + file("painter.json").string() + "\n";
-  for (int x = 12; x <= 170; x += 7) s += "stroke " + std::to_string(x) + " 97 " + std::to_string(x) + " 262 0.05\n";
+  // White strokes over the whole picture, slow enough to leave no gap: white matches the ball's
+  // white stripes and its sky, two stars.
+  for (int x = 12; x <= 170; x += 7) s += "stroke " + std::to_string(x) + " 90 " + std::to_string(x) + " 262 0.3\n";
   s += "tap DoneeButton\nwait 2.5\ndump " + file("result.json").string() + "\ntap MenuButton\nwait 2.5\ndump " +
        file("menu.json").string() + "\nscreenshot " + file("menu.png").string() + "\n";
   auto r = run({"--size", kSmall, "--script", script(s).string()});

@@ -131,6 +131,47 @@ TEST_F(Painter, OnAWiderScreenTheControlsStandTogetherInTheMiddle) {
   }
 }
 
+// The regions of picture 1 that hold painted pixels.
+int regionsReached(const json& dump) {
+  int n = 0;
+  for (const json& count : dump["components"]["MobilePaint"]["paintedByRegion"]) n += count.get<int>() > 0;
+  return n;
+}
+
+// A child's scribble, one finger zigzagging over the whole ball from a press on its left stripe.
+std::string scribbleOverTheBall() {
+  std::ostringstream s;
+  s << "touch down 0 " << at(112, 515) << "\nframes 1\n";
+  bool right = true;
+  for (float y = 420; y <= 620; y += 25) {
+    s << "touch move 0 " << at(right ? 470 : 70, y) << "\nframes 1\n";
+    right = !right;
+  }
+  s << "touch up 0 " << at(70, 620) << "\nframes 2\n";
+  return s.str();
+}
+
+TEST_F(Painter, InsideTheLinesAScribbleOverTheBallPaintsOnlyTheStripeItStartsIn) {
+  auto d = [&](int i) { return file(std::string("d").append(std::to_string(i)).append(".json")).string(); };
+  std::ostringstream s;
+  s << "frames 2\ntap BrushButton\ntap ColorButton4\nframes 1\n" << scribbleOverTheBall() << "dump " << d(0) << '\n';
+  s << "tap BrushButton\nframes 1\n" << scribbleOverTheBall() << "dump " << d(1) << '\n';
+  s << "key undo\nframes 1\ndump " << d(2) << "\ntap UndoButton\nframes 1\ndump " << d(3) << '\n';
+  auto r = run({"--size", kSmallSize, "--scene", "Painter", "--script", script(s.str()).string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+
+  const json inside = readDump(d(0)), free = readDump(d(1)), undone = readDump(d(2)), blank = readDump(d(3));
+  EXPECT_EQ(inside["components"]["MobilePaint"]["regionCount"], 6);  // the paper and the ball's five stripes
+  EXPECT_EQ(objectIn(inside, "BrushButton")["children"][0].value("sprite", ""), "icon_brush_1");
+  EXPECT_EQ(regionsReached(inside), 1) << inside["components"]["MobilePaint"]["paintedByRegion"];
+  EXPECT_EQ(objectIn(free, "BrushButton")["children"][0].value("sprite", ""), "icon_brush_0");
+  EXPECT_GE(regionsReached(free), 4) << free["components"]["MobilePaint"]["paintedByRegion"];
+  // Ctrl+Z takes the free scribble back, the undo button the one inside the lines.
+  EXPECT_EQ(undone["components"]["MobilePaint"]["paintedByRegion"], inside["components"]["MobilePaint"]["paintedByRegion"]);
+  EXPECT_EQ(blank["components"]["MobilePaint"]["coloredPixelsCount"], 0);
+  EXPECT_EQ(blank["components"]["MobilePaint"]["undoStrokes"], 0);
+}
+
 TEST_F(Painter, APlayerPaintsPictureOneWithEveryKindOfColourFinishesItAndGoesOn) {
   auto d = [&](int i) { return file(std::string("d").append(std::to_string(i)).append(".json")).string(); };
   std::ostringstream s;

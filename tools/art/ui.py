@@ -61,11 +61,25 @@ def gear():
     return icon(teeth + '<circle cx="64" cy="64" r="34" fill="#fff"/><circle cx="64" cy="64" r="14" fill="#000" fill-opacity="0.35"/>')
 
 
-def brush(body_w):
-    return icon('<g transform="rotate(40 64 64)"><rect %s x="54" y="10" width="20" height="62" rx="10"/>'
-                '<rect %s x="50" y="68" width="28" height="14" rx="3"/>'
-                '<path %s d="M64,82 C%d,86 %d,104 64,%d C%d,104 %d,86 64,82 Z"/></g>'
-                % (W, W, W, 64 + body_w, 64 + body_w, 82 + 2 * body_w + 10, 64 - body_w, 64 - body_w))
+def brush_glyph(scale=1.0, dx=0, dy=0):
+    """A round brush leaning right, its tip at the bottom left."""
+    return ('<g transform="translate(%g %g) scale(%g) rotate(40 64 64)"><rect %s x="54" y="10" width="20" height="56" rx="10"/>'
+            '<rect %s x="50" y="62" width="28" height="14" rx="3"/>'
+            '<path %s d="M64,76 C80,80 80,98 64,112 C48,98 48,80 64,76 Z"/></g>' % (dx, dy, scale, W, W, W))
+
+
+def brush_free():
+    """Brush mode off: the brush and a loose wavy stroke that goes where it likes."""
+    return icon(brush_glyph(0.8, 30, -6) + '<path %s d="M12,104 C30,84 44,120 62,100 C76,86 90,112 112,96"/>'
+                % WS.replace('14', '10'))
+
+
+def brush_inside():
+    """Brush mode on: a bold outline with the paint kept inside it, and the brush at work there."""
+    return icon('<circle cx="64" cy="64" r="52" fill="none" stroke="#fff" stroke-width="10"/>'
+                '<clipPath id="in"><circle cx="64" cy="64" r="40"/></clipPath>'
+                '<path clip-path="url(#in)" d="M14,84 C40,64 70,100 118,70" fill="none" stroke="#fff" stroke-opacity="0.55" '
+                'stroke-width="22" stroke-linecap="round"/>' + brush_glyph(0.62, 30, 12))
 
 
 ICONS = {
@@ -77,9 +91,19 @@ ICONS = {
     "icon_sound_on": speaker('<path %s d="M84,46 C92,54 92,74 84,82"/><path %s d="M96,34 C112,50 112,78 96,94"/>'
                              % (WS.replace('14', '10'), WS.replace('14', '10'))),
     "icon_sound_off": speaker('<path %s d="M86,48 L110,80 M110,48 L86,80"/>' % WS.replace('14', '11')),
-    # brush modes: a fine brush and a broad brush
-    "icon_brush_0": brush(10),
-    "icon_brush_1": brush(22),
+    # brush modes: paint anywhere, and paint inside the lines
+    "icon_brush_0": brush_free(),
+    "icon_brush_1": brush_inside(),
+    # take the last stroke back: an arrow that turns back on itself
+    "icon_undo": icon('<path %s d="M44,50 H80 C98,50 110,62 110,78 C110,94 98,106 80,106 H52"/>'
+                      '<polygon %s points="14,50 50,20 50,80"/>' % (WS, W)),
+    # view the finished picture: an eye
+    "icon_view": icon('<path %s d="M10,64 C34,26 94,26 118,64 C94,102 34,102 10,64 Z"/><circle %s cx="64" cy="64" r="20"/>'
+                      % (WS.replace('14', '11'), W)),
+    # invite a friend to the game: a paper plane taking off
+    "icon_invite": icon('<polygon %s stroke="#fff" stroke-width="6" stroke-linejoin="round" points="12,62 116,16 84,112 60,80"/>'
+                        '<path fill="none" stroke="#000" stroke-opacity="0.3" stroke-width="8" stroke-linecap="round" d="M60,80 L116,16"/>'
+                        % W),
     "icon_reset_view": icon('<path %s d="M24,46 V24 H46 M82,24 H104 V46 M104,82 V104 H82 M46,104 H24 V82"/>'
                             '<circle %s cx="64" cy="64" r="14"/>' % (WS, W)),
     "icon_help": icon('<path %s d="M44,44 C44,20 86,20 86,44 C86,60 64,60 64,78"/><circle %s cx="64" cy="102" r="9"/>' % (WS, W)),
@@ -261,6 +285,16 @@ def promo_badge():
 
 # --- painting-tutorial pages (800 x 600): brush inside the lines, mix with droppers, earn stars ------
 
+def toggle_badge(cx, cy):
+    """The painting screen's inside-the-lines button as the tutorial shows it, switched on, with
+    a pointer to the ball."""
+    glyph = brush_inside().split("</defs>\n", 1)[1].rsplit("</svg>", 1)[0].replace('id="in"', 'id="tin"').replace("url(#in)", "url(#tin)")
+    return ('<circle cx="%d" cy="%d" r="74" fill="#59d99e" stroke="%s" stroke-width="8"/>'
+            '<g transform="translate(%d %d) scale(0.9)">%s</g>'
+            '<path d="M%d,%d C%d,%d %d,%d %d,%d" fill="none" stroke="%s" stroke-width="8" stroke-linecap="round" stroke-dasharray="4 18"/>'
+            % (cx, cy, INK, cx - 58, cy - 58, glyph, cx + 70, cy + 40, cx + 110, cy + 90, cx + 130, cy + 120, cx + 150, cy + 150, INK))
+
+
 def tutorial_page(k):
     frame = '<rect x="10" y="10" width="780" height="580" rx="50" fill="#fffaf0" stroke="#d9d2ee" stroke-width="8"/>'
     if k == 0:
@@ -271,7 +305,8 @@ def tutorial_page(k):
                 '<circle cx="400" cy="300" r="170" fill="none" stroke="#222" stroke-width="12"/>'
                 '<circle cx="540" cy="380" r="22" fill="#fff" stroke="#222" stroke-width="6"/>'
                 '<path d="M560,470 C540,430 530,400 540,390 C552,380 566,396 572,412 L578,380 C580,360 604,362 604,384 L606,420 '
-                'C630,420 640,440 636,470 C630,520 600,540 580,540 Z" fill="#ffd7b5" stroke="%s" stroke-width="8" stroke-linejoin="round"/>' % INK)
+                'C630,420 640,440 636,470 C630,520 600,540 580,540 Z" fill="#ffd7b5" stroke="%s" stroke-width="8" stroke-linejoin="round"/>' % INK
+                + toggle_badge(110, 110))
     elif k == 1:
         body = (mixer_bowl().split("</defs>\n", 1)[1].rsplit("</svg>", 1)[0].replace('<ellipse', '<g transform="translate(300 330)"><ellipse', 1)
                 + '<ellipse cx="160" cy="70" rx="120" ry="36" fill="#fb8c00"/></g>'

@@ -18,7 +18,7 @@ void Input::beginFrame() {
     t.deltaPosition = {};
   }
   for (int b = 0; b < kButtons; ++b) down_[b] = up_[b] = canceled_[b] = false;
-  keyDown_[0] = false;
+  for (bool& k : keyDown_) k = false;
   scrollDelta_ = 0;
 
   // An event that would hide a phase of its finger, button or key waits for the next frame,
@@ -110,11 +110,13 @@ void Input::beginFrame() {
         changed.push_back(key);
         break;
       case Ev::KeyDown:
-        keyDown_[0] = keyHeld_[0] = true;
+        if (e.id < 0 || e.id >= kKeyCount) break;
+        keyDown_[e.id] = keyHeld_[e.id] = true;
         changed.push_back(key);
         break;
       case Ev::KeyUp:
-        keyHeld_[0] = false;
+        if (e.id < 0 || e.id >= kKeyCount) break;
+        keyHeld_[e.id] = false;
         changed.push_back(key);
         break;
       case Ev::Wheel:

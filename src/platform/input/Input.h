@@ -19,7 +19,9 @@ struct Touch {
   TouchPhase phase = TouchPhase::Began;
 };
 
-enum class Key { Back };
+// Back: Escape or the platform's back button. Undo: Ctrl+Z (Cmd+Z on a Mac keyboard).
+enum class Key { Back, Undo };
+inline constexpr int kKeyCount = 2;
 
 class Input {
  public:
@@ -85,7 +87,7 @@ class Input {
   std::vector<Touch> touches_;
   Vec2 mousePos_{};
   bool down_[kButtons] = {}, held_[kButtons] = {}, up_[kButtons] = {}, canceled_[kButtons] = {};
-  bool keyDown_[1] = {}, keyHeld_[1] = {};
+  bool keyDown_[kKeyCount] = {}, keyHeld_[kKeyCount] = {};
   bool mousePresent_ = false;
   float scrollDelta_ = 0;
 };

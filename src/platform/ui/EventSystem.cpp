@@ -1,6 +1,8 @@
 #include "platform/ui/EventSystem.h"
 
 #include <algorithm>
+#include <cassert>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Engine.h"
@@ -79,6 +81,25 @@ Graphic* EventSystem::raycast(Vec2 screen) {
     if (Graphic* g = (*it)->raycast(screen)) return g;
   }
   return nullptr;
+}
+
+GameObject* EventSystem::controlAt(Vec2 screen) {
+  Graphic* hit = raycast(screen);
+  GameObject* owner = nullptr;
+  SelectableControl* control = findUp<SelectableControl>(hit ? &hit->gameObject() : nullptr, &owner);
+  return control && control->isInteractable() ? owner : nullptr;
+}
+
+bool EventSystem::coversControl(float x, float y, float w, float h, float spacing) {
+  assert(spacing > 0 && "EventSystem::coversControl: the sampling spacing must be positive");
+  if (!(spacing > 0)) return false;
+  const int nx = static_cast<int>(std::ceil(w / spacing)), ny = static_cast<int>(std::ceil(h / spacing));
+  for (int j = 0; j <= ny; ++j)
+    for (int i = 0; i <= nx; ++i) {
+      const Vec2 p{x + std::min(w, static_cast<float>(i) * spacing), y + std::min(h, static_cast<float>(j) * spacing)};
+      if (controlAt(p)) return true;
+    }
+  return false;
 }
 
 bool EventSystem::isDragging(int pointerId) const {

@@ -101,6 +101,12 @@ class EventSystem : public Component, public SelectionQuery {
   void processFrame();
   // The top-most raycast-target graphic under a screen point over every canvas, or null.
   Graphic* raycast(Vec2 screen);
+  // The object of the interactable control that a press at this screen point would select, or
+  // null.
+  GameObject* controlAt(Vec2 screen);
+  // Whether a press anywhere in the screen rectangle (bottom-left pixels) would land on an
+  // interactable control, sampled every `spacing` pixels (less than the smallest control).
+  bool coversControl(float x, float y, float w, float h, float spacing);
   // Whether the pointer with this id is pressed and being dragged.
   bool isDragging(int pointerId) const;
 

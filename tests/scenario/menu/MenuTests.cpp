@@ -122,6 +122,10 @@ TEST_F(MenuTest, TileTapsOpenLockOrPromote) {
   EXPECT_EQ(m.toastsShown().back(), "Solve Previous Puzzle");
   EXPECT_TRUE(m.toast->activeSelf());
   EXPECT_EQ(m.toast->child(0)->getComponent<Text>()->text, "Solve Previous Puzzle");
+  // Above the bottom bar it would lie over tiles: it stands where it hides no control.
+  const Rect toastRect = m.toast->getComponent<RectTransform>()->screenRect();
+  EXPECT_FALSE(EventSystem::current(engine)->coversControl(toastRect.x, toastRect.y, toastRect.w, toastRect.h, 10))
+      << "at " << toastRect.y;
   // A picture tap holds the panels' close back until a panel has finished sliding.
   EXPECT_FALSE(m.isClickEnabled());
   backend.seconds(1.6f);

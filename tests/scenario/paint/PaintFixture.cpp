@@ -11,7 +11,7 @@ namespace hb::test {
 
 using namespace hb::platform;
 
-PaintFixture::PaintFixture() : resources(dir.path()) {
+PaintFixture::PaintFixture(bool bakedAssets) : resources(bakedAssets ? assetDir() : dir.path()) {
   engine.services().provide<Resources>(&resources);
   engine.services().provide<SelectionQuery>(&selection);
 }

@@ -26,7 +26,10 @@ struct MobilePaintAccess {
   static int height(const MobilePaint& p) { return p.texHeight; }
   static bool canShowResult(const MobilePaint& p) { return p.canShowResult; }
   static std::vector<std::uint8_t>& workingPixels(MobilePaint& p) { return p.pixels; }
+  static std::vector<std::uint8_t>& markedPixels(MobilePaint& p) { return p.markedPixels; }
+  static std::span<const std::uint8_t> reference(const MobilePaint& p) { return p.coloredPixels; }
   static int& coloredCount(MobilePaint& p) { return p.coloredPixelsCount; }
+  static const UndoHistory& undo(const MobilePaint& p) { return p.undo_; }
 };
 
 namespace test {
@@ -53,7 +56,10 @@ inline Color32 outline() { return {0, 0, 0, 255}; }
 class PaintFixture : public EngineFixture {
  protected:
   static constexpr int kPictureLayer = 8;
-  PaintFixture();
+  PaintFixture() : PaintFixture(false) {}
+  // With `bakedAssets`, pictures come from the game's baked assets instead of the fixture's
+  // own files.
+  explicit PaintFixture(bool bakedAssets);
   ~PaintFixture() override;
 
   // Writes picture n's mask and reference as the game's assets.

@@ -117,9 +117,28 @@ void PainterFixture::paintWholePicture() {
 }
 
 void PainterFixture::paintLikeTheReference() {
+  paintEveryPaintablePixel([](const std::uint8_t* ref, std::uint8_t* px) { std::copy(ref, ref + 4, px); });
+}
+
+void PainterFixture::paintUnlikeTheReference() {
+  paintEveryPaintablePixel([](const std::uint8_t* ref, std::uint8_t* px) {
+    for (std::size_t c = 0; c < 3; ++c) px[c] = ref[c] < 128 ? 255 : 0;
+    px[3] = 255;
+  });
+}
+
+void PainterFixture::paintEveryPaintablePixel(const std::function<void(const std::uint8_t* ref, std::uint8_t* px)>& colour) {
   MobilePaint& p = paint();
   const auto ref = MobilePaintAccess::reference(p);
-  MobilePaintAccess::pixels(p).assign(ref.begin(), ref.end());
+  const auto& mask = MobilePaintAccess::maskPixels(p);
+  auto& px = MobilePaintAccess::pixels(p);
+  auto& marked = MobilePaintAccess::marked(p);
+  for (std::size_t i = 0; i < marked.size(); ++i) {
+    if (mask[4 * i + 3] > 128) continue;  // outlines are never painted
+    colour(ref.data() + 4 * i, px.data() + 4 * i);
+    marked[i] = 1;
+  }
+  MobilePaintAccess::coloredCount(p) = MobilePaintAccess::empty(p);
   uploadPainting();
 }
 
@@ -129,17 +148,6 @@ void PainterFixture::uploadPainting() {
   p.tex->loadRawTextureData(MobilePaintAccess::pixels(p));
   p.tex->apply();
   backend.frames(1);
-}
-
-void PainterFixture::paintUnlikeTheReference() {
-  MobilePaint& p = paint();
-  const auto ref = MobilePaintAccess::reference(p);
-  auto& px = MobilePaintAccess::pixels(p);
-  for (std::size_t i = 0; i + 3 < px.size() && i + 3 < ref.size(); i += 4) {
-    for (std::size_t c = 0; c < 3; ++c) px[i + c] = ref[i + c] < 128 ? 255 : 0;
-    px[i + 3] = 255;
-  }
-  uploadPainting();
 }
 
 bool PainterFixture::runUntil(const std::function<bool()>& cond, float limit) {

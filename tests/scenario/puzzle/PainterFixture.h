@@ -30,6 +30,9 @@ namespace hb {
 // The surface's private buffers, for the tests that need a painting of known quality.
 struct MobilePaintAccess {
   static std::vector<std::uint8_t>& pixels(MobilePaint& p) { return p.pixels; }
+  static std::vector<std::uint8_t>& marked(MobilePaint& p) { return p.markedPixels; }
+  static const std::vector<std::uint8_t>& maskPixels(const MobilePaint& p) { return p.maskPixels; }
+  static int& coloredCount(MobilePaint& p) { return p.coloredPixelsCount; }
   static std::span<const std::uint8_t> reference(const MobilePaint& p) { return p.coloredPixels; }
   static int colored(const MobilePaint& p) { return p.coloredPixelsCount; }
   static int empty(const MobilePaint& p) { return p.emptyPixelsCount; }
@@ -67,10 +70,12 @@ class PainterFixture : public EngineFixture {
   void dropInMixer(int dropper);
   // Vertical strokes over the whole picture, the paint point reaching every row.
   void paintWholePicture();
-  // The working image becomes the reference colouring (a perfect painter).
+  // Every paintable pixel is painted in the reference's colour (a perfect painter).
   void paintLikeTheReference();
-  // Every channel of every pixel as far from the reference as it goes: one star for sure.
+  // Every paintable pixel painted, each channel as far from the reference as it goes: one
+  // star for sure.
   void paintUnlikeTheReference();
+  void paintEveryPaintablePixel(const std::function<void(const std::uint8_t* ref, std::uint8_t* px)>& colour);
   // Sends the whole working image to the surface's texture, as brush strokes over every row
   // would: for tests that write the working image directly.
   void uploadPainting();

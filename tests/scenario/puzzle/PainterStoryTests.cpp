@@ -39,9 +39,18 @@ TEST_F(PainterFixture, PaintingWithAButtonAPickedAndAMixedColourThenFinishingOpe
   strokeOnPicture(150);
   EXPECT_GT(pixelsOf(buttonPaint), 1000);
 
-  // A second tap opens the colour selection, which freezes painting and gestures.
+  // A second tap opens the colour selection, which freezes painting and gestures. The picker
+  // and its indicator show the colour it is about to change, and nothing is stored yet.
   tap("ColorButton3");
   EXPECT_EQ(paint().paintColor, buttonPaint);
+  const Color buttonColour = imageColour(object("ColorButton3"));
+  for (const Color shownColour : {m.picker->CurrentColor(), imageColour(object("ColorIndicator"))}) {
+    // The picker keeps hue, saturation and value, which give the colour back within rounding.
+    EXPECT_NEAR(shownColour.r, buttonColour.r, 1e-3f);
+    EXPECT_NEAR(shownColour.g, buttonColour.g, 1e-3f);
+    EXPECT_NEAR(shownColour.b, buttonColour.b, 1e-3f);
+  }
+  EXPECT_EQ(GameConfig::prefs().getString("NewColor_3", "nil"), "nil");
   EXPECT_FALSE(paint().enableMouse);
   EXPECT_FALSE(GameConfig::zoomPanEnable);
   backend.seconds(1.6f);
@@ -63,13 +72,22 @@ TEST_F(PainterFixture, PaintingWithAButtonAPickedAndAMixedColourThenFinishingOpe
     EXPECT_NEAR(c.b, 0.75f, 1e-5f) << shownIn;
     EXPECT_EQ(c.a, 1.0f) << shownIn;
   }
-  // Closing gives painting back at once, while the panel still slides home.
+  // Closing gives painting back at once, while the panel still slides home: a stroke over the
+  // sliding picker paints the picture and leaves the button's colour alone.
   tap("CloseColorSelection");
   EXPECT_TRUE(paint().enableMouse);
   EXPECT_TRUE(GameConfig::zoomPanEnable);
   EXPECT_FALSE(shown("overlay"));
-  strokeOnPicture(210);
+  backend.touchDown(0, centreOf("picker"));
+  backend.frames(1);
+  backend.touchMove(0, centreOf("picker") + Vec2{40, 60});
+  backend.frames(1);
+  backend.touchUp(0, centreOf("picker") + Vec2{40, 60});
+  backend.frames(1);
+  EXPECT_EQ(paint().paintColor, (Color32{63, 127, 191, 255}));
+  EXPECT_EQ(GameConfig::prefs().getString("NewColor_3", "nil"), "0.25,0.5,0.75");
   EXPECT_GT(pixelsOf({63, 127, 191, 255}), 1000);
+  strokeOnPicture(210);
   backend.seconds(1.6f);
   EXPECT_FALSE(m.colorSelectionOpen());
   for (const char* inner : {"customButton", "OriginalButton", "colorSelectionText"}) EXPECT_EQ(scaleOf(inner), 0) << inner;

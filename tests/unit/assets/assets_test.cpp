@@ -253,7 +253,7 @@ TEST(UiArt, EveryNamedImageIsBaked) {
       "loading_indicator", "icon_back", "icon_home", "icon_music_on", "icon_music_off", "icon_sound_on",
       "icon_sound_off", "icon_brush_0", "icon_brush_1", "icon_reset_view", "icon_help", "icon_hint_0",
       "icon_hint_1", "icon_hint_2", "icon_share", "icon_download", "icon_rate", "icon_like", "icon_next",
-      "icon_restart", "icon_close", "icon_video", "icon_clear", "dropper_body", "dropper_color", "dropper_tip",
+      "icon_restart", "icon_close", "icon_video", "icon_clear", "icon_undo", "icon_view", "icon_invite", "dropper_body", "dropper_color", "dropper_tip",
       "mixer_bowl", "mixer_palette", "drop", "menu_background", "tutorial_0", "tutorial_1", "tutorial_2",
       "msg_success", "msg_try_again", "game_icon", "promo_badge", "title"};
   for (const char* name : names) {

@@ -127,6 +127,24 @@ TEST_F(Translation, EscapeAndThePlatformBackButtonAreTheBackKey) {
   EXPECT_FALSE(sdl.handle(key(SDL_KEYDOWN, SDL_SCANCODE_A)));
 }
 
+TEST_F(Translation, CtrlZOrCmdZIsUndoAndAPlainZIsNothing) {
+  for (Uint16 mod : {KMOD_LCTRL, KMOD_RCTRL, KMOD_LGUI}) {
+    SDL_Event down = key(SDL_KEYDOWN, SDL_SCANCODE_Z);
+    down.key.keysym.mod = mod;
+    EXPECT_TRUE(sdl.handle(down));
+    input.beginFrame();
+    EXPECT_TRUE(input.getKeyDown(Key::Undo));
+    EXPECT_FALSE(input.getKeyDown(Key::Back));
+    sdl.handle(key(SDL_KEYUP, SDL_SCANCODE_Z));  // the modifier may be up first
+    input.beginFrame();
+    EXPECT_FALSE(input.getKey(Key::Undo));
+  }
+  EXPECT_FALSE(sdl.handle(key(SDL_KEYDOWN, SDL_SCANCODE_Z)));
+  SDL_Event redo = key(SDL_KEYDOWN, SDL_SCANCODE_Z);
+  redo.key.keysym.mod = KMOD_LCTRL | KMOD_LSHIFT;
+  EXPECT_FALSE(sdl.handle(redo));
+}
+
 float spread(const Input& in) { return Vec2::distance(in.getTouch(0).position, in.getTouch(1).position); }
 
 TEST_F(Translation, WheelPinchesAboutTheCursorWithTwoTouches) {

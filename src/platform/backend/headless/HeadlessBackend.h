@@ -26,9 +26,10 @@ class HeadlessBackend {
   void mouseMove(Vec2 topLeft) { engine_.input().mouseMove(toEngine(topLeft)); }
   void mouseUp(Vec2 topLeft, int button = 0) { engine_.input().mouseUp(button, toEngine(topLeft)); }
   void wheel(Vec2 topLeft, float notches) { engine_.input().mouseWheel(notches, toEngine(topLeft)); }
-  void backKey() {
-    engine_.input().keyDown(Key::Back);
-    engine_.input().keyUp(Key::Back);
+  void backKey() { pressKey(Key::Back); }
+  void pressKey(Key k) {
+    engine_.input().keyDown(k);
+    engine_.input().keyUp(k);
   }
   // A tap: press, one frame held, release, one frame for the release to be read.
   void tap(Vec2 topLeft);

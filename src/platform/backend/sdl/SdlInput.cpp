@@ -196,11 +196,21 @@ bool SdlInputTranslator::handle(const SDL_Event& e) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       const SDL_Scancode sc = e.key.keysym.scancode;
-      if (sc != SDL_SCANCODE_ESCAPE && sc != SDL_SCANCODE_AC_BACK) return false;
-      if (e.type == SDL_KEYDOWN) {
-        if (!e.key.repeat) input_.keyDown(Key::Back);
+      Key k;
+      if (sc == SDL_SCANCODE_ESCAPE || sc == SDL_SCANCODE_AC_BACK) {
+        k = Key::Back;
+      } else if (sc == SDL_SCANCODE_Z && (e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0 &&
+                 (e.key.keysym.mod & KMOD_SHIFT) == 0) {
+        k = Key::Undo;  // Ctrl+Shift+Z is redo elsewhere, which the game does not have
+      } else if (sc == SDL_SCANCODE_Z && e.type == SDL_KEYUP) {
+        k = Key::Undo;  // the release may come after the modifier's
       } else {
-        input_.keyUp(Key::Back);
+        return false;
+      }
+      if (e.type == SDL_KEYDOWN) {
+        if (!e.key.repeat) input_.keyDown(k);
+      } else {
+        input_.keyUp(k);
       }
       return true;
     }
