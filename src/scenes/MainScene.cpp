@@ -27,6 +27,7 @@ namespace colors = ui::colors;
 // Layout of the screen, top to bottom.
 constexpr float kTitleTop = 24, kTitleHeight = 176;
 constexpr float kStripTop = 210, kStripHeight = 124;
+constexpr float kReferenceHeight = 1920;
 constexpr float kGridTop = 346, kGridBottom = 1752;
 constexpr float kBarHeight = 168;
 constexpr Vec2 kTileSize{320, 320};
@@ -178,12 +179,13 @@ void buildMainScene(Engine& engine, const MainSceneDesc& d) {
                                                           .padding = {.left = 10, .right = 10, .top = 10, .bottom = 10},
                                                           .spacing = {20, 0}});
 
-  // ---- Picture grid ----
-  const float gridHeight = kGridBottom - kGridTop;
+  // ---- Picture grid: from under the strip down to the bottom bar, however tall the screen ----
+  const float gridBottomInset = kReferenceHeight - kGridBottom;
   GameObject& grid = ui::makeScrollView(
       engine, canvas,
-      {.name = "PictureGrid", .sprite = "panel", .color = {1, 1, 1, 0.35f}, .anchor = Anchor::StretchTop,
-       .pivot = {0.5f, 1}, .anchoredPosition = {0, -kGridTop}, .size = {-40, gridHeight}, .horizontal = false,
+      {.name = "PictureGrid", .sprite = "panel", .color = {1, 1, 1, 0.35f}, .anchor = Anchor::Stretch,
+       .pivot = {0.5f, 1}, .anchoredPosition = {0, -kGridTop}, .size = {-40, -(kGridTop + gridBottomInset)},
+       .horizontal = false,
        .vertical = true, .layout = ui::ContentLayout::Grid,
        .padding = {.left = 0, .right = 0, .top = 20, .bottom = 40}, .spacing = {kTileGap, kTileGap},
        .cellSize = kTileSize, .columns = 0});
