@@ -147,6 +147,7 @@ bool Program::setUp(std::string& error) {
   desc.headless = options_.headless;
   desc.width = options_.width;
   desc.height = options_.height;
+  desc.windowCanvas = !targetTraits().presentKeepsFrame;
   backend_ = SdlBackend::create(engine_, desc, error);
   if (!backend_) return false;
   engine_.setRenderer(backend_.get());

@@ -18,6 +18,9 @@ struct TargetTraits {
   // The host calls each frame at the display's pace (the browser's animation frames), so the
   // program must not wait between frames itself.
   bool pacedByHost = false;
+  // A presented frame can still be read until the frame ends (a page's canvas keeps it until
+  // the browser shows it), so the window needs no off-screen copy of it for screen captures.
+  bool presentKeepsFrame = false;
 };
 const TargetTraits& targetTraits();
 

@@ -61,7 +61,7 @@ std::unique_ptr<SdlBackend> SdlBackend::create(Engine& engine, const SdlBackendD
   if (SDL_GetRendererInfo(b->sdlRenderer_, &info) == 0)
     engine.log().info(std::string("video: ") + SDL_GetCurrentVideoDriver() + " window, " + info.name + " renderer" +
                       ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? " with vsync" : ""));
-  b->draw_ = std::make_unique<SdlRenderer>(b->sdlRenderer_, true);
+  b->draw_ = std::make_unique<SdlRenderer>(b->sdlRenderer_, desc.windowCanvas);
   b->updateSizes();
   return b;
 }

@@ -21,6 +21,10 @@ struct SdlBackendDesc {
   int height = 960;
   std::string title = "Huebrush";
   bool vsync = true;
+  // Window frames are drawn into an off-screen canvas that presenting copies to the window, so
+  // a frame can be captured after it was presented. Off where presenting keeps the frame anyway:
+  // the copy costs two full-screen passes a frame.
+  bool windowCanvas = true;
 };
 
 class SdlBackend final : public FrameRenderer {

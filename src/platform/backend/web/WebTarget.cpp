@@ -69,7 +69,7 @@ void fetchAsset(const std::string& relativePath, const std::filesystem::path& fi
 }  // namespace
 
 const TargetTraits& targetTraits() {
-  static const TargetTraits traits{.workerThreads = false, .pacedByHost = true};
+  static const TargetTraits traits{.workerThreads = false, .pacedByHost = true, .presentKeepsFrame = true};
   return traits;
 }
 
