@@ -32,6 +32,7 @@ class Services;
 struct OutsideServicesDesc {
   std::filesystem::path dataFolder;  // analytics.jsonl goes here
   std::optional<std::filesystem::path> adsFile;  // --ads; else ads.json beside the program
+  std::optional<AdsConfig> ads;  // already read (the program checks --ads first); wins over adsFile
   // Desktop: xdg-open, xdg-email and the pictures folder are used. Headless: nothing outside
   // the data folder is touched; shares, URLs and gallery saves are only recorded.
   bool desktop = true;
