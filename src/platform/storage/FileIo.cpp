@@ -3,10 +3,9 @@
 #include "platform/storage/FileIo.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <signal.h>
 
 #include <atomic>
 #include <cerrno>
@@ -33,9 +32,9 @@ class FileDescriptor {
     if (fd_ >= 0) ::close(fd_);
   }
   int get() const { return fd_; }
-  // Closing can report a late write error (NFS, quotas), so the writer checks it.
   // Hands the open descriptor to the caller, who closes it.
   int take() { return std::exchange(fd_, -1); }
+  // Closing can report a late write error (NFS, quotas), so the writer checks it.
   int release() {
     int rc = ::close(fd_);
     fd_ = -1;

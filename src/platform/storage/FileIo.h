@@ -38,7 +38,7 @@ Outcome<int> openForAppend(const std::filesystem::path& path);
 WriteStatus writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
 // Removes the temporaries that writeFileAtomically leaves when its process is killed between
-// creating and renaming them (".<name>.tmp-<pid>-<n>"), in `folder` and the folders below it,
+// creating and renaming them (".<name>.tmp-<pid>-<n>"), in `folder` and up to three levels below,
 // when their process is no longer running. Returns how many were removed.
 int removeStaleTemporaries(const std::filesystem::path& folder, const LogSink& log = {});
 
