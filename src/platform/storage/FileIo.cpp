@@ -138,7 +138,7 @@ WriteStatus writeFileAtomically(const std::filesystem::path& path, std::span<con
     return Failure{"cannot write to a folder path: " + path.string(), std::make_error_code(std::errc::invalid_argument)};
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
   // Renaming over a FIFO or a device node would "work" and replace something that is not ours.
-  if (auto kind = inspectFile(path); !kind) return Failure{"cannot write " + path.string() + ": " + kind.error(), kind.code()};
+  if (auto kind = inspectFile(path); !kind) return Failure{kind.error(), kind.code()};
 
   // A hidden name unique to this process and call, so that two writers never share a temporary.
   static std::atomic<unsigned> counter{0};
