@@ -3,12 +3,10 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-
 #include <sys/stat.h>
 
 #include <cmath>
 #include <functional>
-#include <thread>
 
 #include "StorageTestUtil.h"
 #include "WriteBlock.h"
