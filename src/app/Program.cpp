@@ -5,11 +5,9 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <limits>
 #include <memory>
-#include <sstream>
 #include <thread>
 
 #include "app/Memory.h"
@@ -23,9 +21,11 @@
 #include "platform/backend/sdl/SdlClipboard.h"
 #include "platform/backend/sdl/SdlFont.h"
 #include "platform/core/DumpSections.h"
+#include "platform/core/Quote.h"
 #include "platform/core/Engine.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/services/OutsideServices.h"
+#include "platform/services/ads/AdsConfig.h"
 #include "platform/storage/FileIo.h"
 #include "platform/storage/FileRequests.h"
 #include "platform/storage/Png.h"
@@ -49,14 +49,8 @@ constexpr int kMinSize = 16, kMaxSize = 8192;
 
 void printError(const std::string& message) { std::cerr << "huebrush: error: " << message << "\n"; }
 
-std::optional<std::string> readText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream s;
-  s << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return s.str();
-}
+// A script is a few hundred lines; anything near this is not one.
+constexpr std::size_t kMaxScriptBytes = 16u * 1024u * 1024u;
 
 bool writePng(const fs::path& file, const Image& image, std::string& error) {
   if (image.empty()) {
@@ -126,8 +120,21 @@ bool Program::setUp(std::string& error) {
   if (options_.seed) engine_.random().seed(*options_.seed);
   else if (!options_.headless) engine_.random().seed(std::random_device{}());  // headless repeats by default
 
+  // The ads file is part of the command line: a bad one stops the run before anything starts.
+  std::optional<AdsConfig> ads;
+  if (options_.adsFile) {
+    auto read = AdsConfig::read(*options_.adsFile);
+    if (!read) {
+      error = "--ads: " + read.error();
+      setUpStatus_ = kExitBadScript;
+      return false;
+    }
+    ads = std::move(read).value();
+  }
+
   dataFolder_ = std::make_unique<DataFolder>(options_.dataDir, log);
-  dataFolder_->ensureExists();
+  // A save cut short by a kill leaves its temporary beside the picture; this run cleans up.
+  if (dataFolder_->ensureExists()) removeStaleTemporaries(dataFolder_->path(), log);
   prefs_.emplace(Prefs::openIn(*dataFolder_, log));
   GameConfig::bind(*prefs_, dataFolder_->pathString());
   resources_ = std::make_unique<Resources>(assetDir_, log);
@@ -182,19 +189,12 @@ bool Program::setUp(std::string& error) {
   outside_ = std::make_unique<OutsideServices>(
       engine_, OutsideServicesDesc{.dataFolder = dataFolder_->path(),
                                    .adsFile = options_.adsFile,
+                                   .ads = std::move(ads),
                                    .makeSystem = options_.headless ? SystemServicesFactory{} : makeSystemServices,
                                    .clipboard = options_.headless ? nullptr : &clipboard_,
                                    .log = log});
   outside_->provideTo(s);
   outside_->addDumpSections(sections_);
-
-  if (options_.adsFile) {
-    std::error_code ec;
-    if (!fs::is_regular_file(*options_.adsFile, ec)) {
-      error = "ads file not found: " + options_.adsFile->string();
-      return false;
-    }
-  }
 
   registerScenes(engine_);
   std::string scene = chooseScene(error);
@@ -214,7 +214,7 @@ std::string Program::chooseScene(std::string& error) {
   }
   if (!options_.scene.empty()) {
     if (scenes.hasScene(options_.scene)) return options_.scene;
-    error = "no scene named \"" + options_.scene + "\"; the scenes are:";
+    error = "no scene named " + quoteWord(options_.scene) + "; the scenes are:";
     for (int i = 0; i < scenes.sceneCountInBuildSettings(); ++i) error += " " + scenes.sceneNameAt(i);
     return {};
   }
@@ -249,12 +249,17 @@ int Program::run() {
   std::string error;
   ParsedScript script;
   if (options_.script) {
-    auto text = readText(*options_.script);
-    if (!text) {
-      printError("cannot read the script " + options_.script->string());
-      return kExitFailure;
+    // Read like every outside file: a folder, FIFO or device is refused at once, never waited on.
+    auto bytes = readFile(*options_.script, kMaxScriptBytes);
+    if (!bytes) {
+      if (bytes.code() == std::errc::no_such_file_or_directory) {
+        printError("cannot read the script " + options_.script->string() + ": no such file");
+        return kExitFailure;
+      }
+      printError("the script " + options_.script->string() + " cannot be used: " + bytes.error());
+      return kExitBadScript;
     }
-    script = parseScript(*text);
+    script = parseScript(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
     if (script.error) {
       std::cerr << options_.script->string() << ":" << script.error->line << ": error: " << script.error->message << "\n";
       return kExitBadScript;
@@ -342,12 +347,14 @@ std::optional<int> parseCommandLine(int argc, char** argv, ProgramOptions& out) 
   app.add_option("--script", script,
                  "Script to run, then exit. A bad line stops with its line number and exit status 2");
   app.add_option("--screenshot", screenshot, "PNG file of the last frame, written when the run ends");
-  app.add_option("--ads", ads, "Configuration of the simulated ad networks (ads.json)");
+  app.add_option("--ads", ads,
+                 "Configuration of the simulated ad networks (ads.json). A missing or malformed file stops with "
+                 "exit status 2");
   // Read as text: a number parser would wrap "-1" round to a huge seed instead of refusing it.
   auto* seedOpt = app.add_option("--seed", seed, "Seed of the game's random numbers (headless default 1)")->type_name("UINT");
   app.add_option("--assets", assets, "Folder of the baked assets (default <program dir>/assets)");
-  app.footer("Exit status: 0 done, 1 failure (missing assets or font, no window, unwritable file), "
-             "2 bad command line or script.");
+  app.footer("Exit status: 0 done, 1 failure (missing assets or font, no display, unwritable file), "
+             "2 bad command line, script or ads file.");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -374,14 +381,14 @@ std::optional<int> parseCommandLine(int argc, char** argv, ProgramOptions& out) 
     unsigned long long value = 0;
     const bool digits = !seed.empty() && seed.find_first_not_of("0123456789") == std::string::npos;
     if (!digits || std::from_chars(seed.data(), seed.data() + seed.size(), value).ec != std::errc{}) {
-      printError("--seed must be a whole number from 0 to " + std::to_string(std::numeric_limits<unsigned long long>::max()) + ", not \"" + seed + "\"");
+      printError("--seed must be a whole number from 0 to " + std::to_string(std::numeric_limits<unsigned long long>::max()) + ", not " + quoteWord(seed));
       return kExitBadScript;
     }
     out.seed = value;
   }
   if (!size.empty() && !parseSize(size, out.width, out.height)) {
     printError("--size must be WIDTHxHEIGHT with each from " + std::to_string(kMinSize) + " to " +
-               std::to_string(kMaxSize) + ", not \"" + size + "\"");
+               std::to_string(kMaxSize) + ", not " + quoteWord(size));
     return kExitBadScript;
   }
   return std::nullopt;

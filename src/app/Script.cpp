@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/core/NumberText.h"
+#include "platform/core/Quote.h"
 #include "platform/input/Input.h"
 
 namespace hb::app {
@@ -55,7 +56,7 @@ class LineParser {
   }
   bool number(std::size_t i, float& out, const char* what) {
     if (parseFloat(args_[i], out)) return true;
-    fail(std::string(what) + " must be a number, not \"" + std::string(args_[i]) + "\"");
+    fail(std::string(what) + " must be a number, not " + platform::quoteWord(args_[i]));
     return false;
   }
   bool seconds(std::size_t i, float& out) {
@@ -75,13 +76,15 @@ class LineParser {
     else if (args_[i] == "move") out = ScriptCommand::Phase::Move;
     else if (args_[i] == "up") out = ScriptCommand::Phase::Up;
     else {
-      fail("expected down, move or up, not \"" + std::string(args_[i]) + "\"");
+      fail("expected down, move or up, not " + platform::quoteWord(args_[i]));
       return false;
     }
     return true;
   }
   void fail(std::string message) {
-    if (!error) error = ScriptParseError{line_, std::string(verb_) + ": " + std::move(message)};
+    // The verbs are short; a long "verb" is some other file's text and is quoted cut short.
+    const std::string verb = verb_.size() <= platform::kMaxQuotedChars ? std::string(verb_) : platform::quoteWord(verb_);
+    if (!error) error = ScriptParseError{line_, verb + ": " + std::move(message)};
   }
   std::string_view arg(std::size_t i) const { return args_[i]; }
 

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/ui/Canvas.h"
+#include "platform/core/Quote.h"
 #include "platform/ui/RectTransform.h"
 
 namespace hb::app {
@@ -190,7 +191,7 @@ ScriptResult ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
       case K::Tap:
       case K::Hold: {
         TapMatch m = findTapTarget(c.text, c.tag);
-        const std::string what = c.tag.empty() ? "\"" + c.text + "\"" : "\"" + c.tag + ":" + c.text + "\"";
+        const std::string what = platform::quoteWord(c.tag.empty() ? c.text : c.tag + ":" + c.text);
         const std::string verb = c.kind == K::Hold ? "hold " : "tap ";
         if (m.hits.size() != 1) {
           std::string msg = m.hits.empty() ? verb + what + ": no active, visible UI object matches"

@@ -10,9 +10,11 @@
 #include "ads/AdsMediation.h"
 #include "effects/SoundManager.h"
 #include "menu/TileLongPress.h"
+#include "platform/render/Resample.h"
 #include "platform/render/Texture.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/AppInfo.h"
+#include "platform/storage/Prefs.h"
 #include "platform/storage/Resources.h"
 #include "platform/ui/Builders.h"
 #include "state/GameConfig.h"
@@ -123,6 +125,11 @@ Routine MainUiHandler::progressLoading(bool loadImages) {
     showHideUi(tutorialPanel);
     if (tutorialVideo) tutorialVideo->play();
   }
+  // Said once a run, when the menu first shows: the store could be read but not written (or
+  // not opened at all), so what the player does now is gone when the game ends.
+  if (loadImages)
+    if (auto* prefs = engine().services().get<Prefs>(); prefs && prefs->losesChanges())
+      showToast(std::string(kProgressNotKept));
 }
 
 void MainUiHandler::updateLoadingUI() {
@@ -220,13 +227,22 @@ void MainUiHandler::requestThumbnail(const std::shared_ptr<Pending>& p, const st
     p->done = true;
     return;
   }
+  // Whatever lies in the data folder, a thumbnail is refused before decoding when it declares
+  // more than any picture the game writes, and kept no larger than a tile needs: 106 of them
+  // stay near 27 MiB.
   files->request(
       url,
       [p](FileResult r) {
         if (r.image && r.image->width > 0 && r.image->height > 0) p->texture = Texture::fromImage(*r.image);
         p->done = true;
       },
-      thumbnailRequests_, true);
+      thumbnailRequests_,
+      FileRequestOptions{.maxFileBytes = kMaxThumbnailFileBytes,
+                         .limits = {.maxWidth = kMaxThumbnailSide,
+                                    .maxHeight = kMaxThumbnailSide,
+                                    .maxDecodedBytes = std::size_t{kMaxThumbnailSide} * kMaxThumbnailSide * 4},
+                         .keepBytes = false,
+                         .prepareImage = [](Image& image) { image = shrinkToFit(std::move(image), kThumbnailSide); }});
 }
 
 Routine MainUiHandler::loadSingleImage(std::shared_ptr<Pending> request, int image_index) {
@@ -423,6 +439,11 @@ void MainUiHandler::dumpState(nlohmann::json& out) const {
   out["gridBuilt"] = gridBuilt_;
   out["pendingThumbnails"] = pendingThumbnails_;
   out["toastsShown"] = toastsShown_;
+  // Pixel memory of the kept thumbnails: what the data folder's files cost the menu.
+  std::size_t thumbnailBytes = 0;
+  for (const auto& icon : GameConfig::regionIcons)
+    if (icon) thumbnailBytes += static_cast<std::size_t>(icon->width()) * static_cast<std::size_t>(icon->height()) * 4;
+  out["thumbnailBytes"] = thumbnailBytes;
   nlohmann::json tiles = nlohmann::json::array();
   if (scrollerContent) {
     for (Transform* t : scrollerContent->children()) {

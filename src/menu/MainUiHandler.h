@@ -78,6 +78,13 @@ class MainUiHandler : public platform::Component {
   // Children of a tile, by name: the best-star row and the corner badge.
   static constexpr std::string_view kTileStars = "Stars";
   static constexpr std::string_view kTileBadge = "TileBadge";
+  // Thumbnails: a saved picture is 256 x 256; files up to 1024 x 1024 are still shown (scaled to
+  // kThumbnailSide), larger ones are refused unread and the tile shows the built-in image.
+  static constexpr int kThumbnailSide = 256;
+  static constexpr int kMaxThumbnailSide = 1024;
+  // A 1024 x 1024 PNG stored without compression is a little over 4 MiB.
+  static constexpr std::size_t kMaxThumbnailFileBytes = 8u * 1024u * 1024u;
+  static constexpr std::string_view kProgressNotKept = "Progress will not be saved";
 
   MainUiHandler();
   ~MainUiHandler() override;

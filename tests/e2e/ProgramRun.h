@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "EngineFixture.h"
@@ -55,9 +56,19 @@ class ProgramTest : public ::testing::Test {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    // The environment, less the variables a test takes away (a display, say).
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e) {
+      const std::string_view entry(*e);
+      bool dropped = false;
+      for (const std::string& name : unsetVariables)
+        dropped = dropped || (entry.size() > name.size() && entry.substr(0, name.size()) == name && entry[name.size()] == '=');
+      if (!dropped) env.push_back(*e);
+    }
+    env.push_back(nullptr);
     pid_t pid = 0;
     RunResult r;
-    if (posix_spawn(&pid, HB_PROGRAM, &actions, nullptr, argv.data(), environ) == 0) {
+    if (posix_spawn(&pid, HB_PROGRAM, &actions, nullptr, argv.data(), env.data()) == 0) {
       int st = 0;
       waitpid(pid, &st, 0);
       r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
@@ -67,6 +78,7 @@ class ProgramTest : public ::testing::Test {
     return r;
   }
   test::TempDir dir;
+  std::vector<std::string> unsetVariables;  // names left out of the program's environment
 };
 
 

@@ -104,4 +104,25 @@ RowRange rowsReading(const PixelRect& area, int dstHeight, int srcBegin, int src
   return r.begin < r.end ? r : RowRange{};
 }
 
+Image shrinkToFit(Image image, int maxSide) {
+  if (image.empty() || maxSide <= 0 || (image.width <= maxSide && image.height <= maxSide) ||
+      image.rgba.size() != image.byteCount())
+    return image;
+  const double scale = static_cast<double>(maxSide) / std::max(image.width, image.height);
+  const int w = std::clamp(static_cast<int>(image.width * scale + 0.5), 1, maxSide);
+  const int h = std::clamp(static_cast<int>(image.height * scale + 0.5), 1, maxSide);
+  Image out{w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4)};
+  // The resampler reads a texture's bottom-first rows and writes top-first ones; an Image is top
+  // first on both sides, so the rows it writes come out upside down and are turned back.
+  const ResampleSource src{.pixels = image.rgba, .width = image.width, .height = image.height,
+                           .area = {0, 0, image.width, image.height}};
+  resampleRows(src, w, h, 0, h, out.rgba.data());
+  const std::size_t row = static_cast<std::size_t>(w) * 4;
+  for (int top = 0, bottom = h - 1; top < bottom; ++top, --bottom)
+    std::swap_ranges(out.rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(top)),
+                     out.rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(top + 1)),
+                     out.rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(bottom)));
+  return out;
+}
+
 }  // namespace hb::platform

@@ -10,6 +10,8 @@
 #include <span>
 #include <vector>
 
+#include "platform/storage/Png.h"
+
 namespace hb::platform {
 
 // A rectangle of pixels, rows counted from the TOP.
@@ -52,5 +54,9 @@ struct RowRange {
 // The destination rows that read any of the image's rows [srcBegin, srcEnd) (counted from the
 // top): what must be resampled again after those rows changed.
 RowRange rowsReading(const PixelRect& area, int dstHeight, int srcBegin, int srcEnd);
+
+// The image scaled down (keeping its shape) so that neither side exceeds `maxSide`; an image
+// that already fits is returned as it is. Safe on any thread.
+Image shrinkToFit(Image image, int maxSide);
 
 }  // namespace hb::platform

@@ -1,7 +1,6 @@
 // Analytics as JSON lines, and its recording double.
 #include "platform/services/Analytics.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/services/Clock.h"
+#include "platform/storage/FileIo.h"
 
 namespace hb::platform {
 
@@ -30,12 +30,13 @@ void JsonlAnalytics::logDesignEvent(std::string_view eventName, std::optional<fl
 void JsonlAnalytics::writeLine(const nlohmann::json& fields) {
   if (failed_) return;
   if (fd_ < 0) {
-    fd_ = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd_ < 0) {
+    auto opened = openForAppend(file_);
+    if (!opened) {
       failed_ = true;
-      if (log_) log_("analytics: cannot open " + file_.string() + ": " + std::strerror(errno));
+      if (log_) log_("analytics: " + opened.error() + "; events are not recorded");
       return;
     }
+    fd_ = *opened;
   }
   nlohmann::json line{{"time", formatLocalTime(clock_.now(), "yyyy-MM-ddTHH:mm:ss")}};
   line.update(fields);

@@ -34,7 +34,9 @@ OutsideServices::OutsideServices(Engine& engine, OutsideServicesDesc desc) : des
     return std::filesystem::is_regular_file(p, ec);
   };
   std::filesystem::path adsFile = desc_.adsFile ? *desc_.adsFile : defaultAdsFile();
-  AdsConfig config = (desc_.adsFile || fileOk(adsFile)) ? AdsConfig::load(adsFile, desc_.log) : AdsConfig::defaults();
+  AdsConfig config = desc_.ads                            ? *desc_.ads
+                     : (desc_.adsFile || fileOk(adsFile)) ? AdsConfig::load(adsFile, desc_.log)
+                                                          : AdsConfig::defaults();
   ads_ = std::make_unique<AdNetworks>(engine, std::move(config));
 
   // Children of finished helper programs are collected once a frame, never waited for.

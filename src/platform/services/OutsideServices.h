@@ -45,6 +45,7 @@ using SystemServicesFactory = std::function<SystemServices(ProcessSpawner& spawn
 struct OutsideServicesDesc {
   std::filesystem::path dataFolder;  // analytics.jsonl goes here
   std::optional<std::filesystem::path> adsFile;  // --ads; else ads.json beside the program
+  std::optional<AdsConfig> ads;  // already read (the program checks --ads first); wins over adsFile
   // The target's real services (see backend/Target.h). Empty for headless runs: nothing outside
   // the data folder is touched; shares, URLs and gallery saves are only recorded.
   SystemServicesFactory makeSystem;

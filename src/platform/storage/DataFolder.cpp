@@ -58,8 +58,8 @@ DataFolder::DataFolder(std::optional<std::filesystem::path> explicitDir, LogSink
 
 bool DataFolder::ensureExists() {
   if (writable_) return *writable_;
-  auto report = [&](const std::string& why) {
-    if (log_) log_("data folder: " + why + "; progress is kept in memory for this run only");
+  auto report = [&](const std::string& why, const char* consequence = "progress is kept in memory for this run only") {
+    if (log_) log_("data folder: " + why + "; " + consequence);
     writable_ = false;
     return false;
   };
@@ -71,7 +71,8 @@ bool DataFolder::ensureExists() {
   int fd = ::mkostemp(probe.data(), O_CLOEXEC);
   if (fd < 0) {
     std::error_code code(errno, std::generic_category());
-    return report("cannot create files in " + path_.string() + ": " + code.message());
+    // What is already there (the player's progress) may still be read.
+    return report("cannot create files in " + path_.string() + ": " + code.message(), "nothing new is saved in this run");
   }
   ::close(fd);
   ::unlink(probe.c_str());

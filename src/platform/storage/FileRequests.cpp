@@ -35,7 +35,7 @@ std::filesystem::path pathOfFileUrl(std::string_view url, std::string& error) {
 
 struct FileRequests::Job {
   std::string url;
-  bool decodeImage = true;
+  FileRequestOptions options;
   std::shared_ptr<std::atomic<bool>> cancelled;  // null when not part of a group
   Callback done;                                 // main thread only
   FileResult result;                             // written by the one thread that runs execute()
@@ -61,18 +61,22 @@ FileRequests::~FileRequests() {
 }
 
 void FileRequests::request(std::string url, Callback done, bool decodeImage) {
-  enqueue(std::move(url), std::move(done), nullptr, decodeImage);
+  enqueue(std::move(url), std::move(done), nullptr, {.decodeImage = decodeImage});
 }
 
 void FileRequests::request(std::string url, Callback done, RequestGroup& group, bool decodeImage) {
-  enqueue(std::move(url), std::move(done), group.cancelled_, decodeImage);
+  enqueue(std::move(url), std::move(done), group.cancelled_, {.decodeImage = decodeImage});
+}
+
+void FileRequests::request(std::string url, Callback done, RequestGroup& group, FileRequestOptions options) {
+  enqueue(std::move(url), std::move(done), group.cancelled_, std::move(options));
 }
 
 void FileRequests::enqueue(std::string url, Callback done, std::shared_ptr<std::atomic<bool>> cancelled,
-                           bool decodeImage) {
+                           FileRequestOptions options) {
   auto job = std::make_shared<Job>();
   job->url = std::move(url);
-  job->decodeImage = decodeImage;
+  job->options = std::move(options);
   job->cancelled = std::move(cancelled);
   job->done = std::move(done);
   job->result.url = job->url;
@@ -88,20 +92,24 @@ void FileRequests::execute(Job& job) {
   FileResult& result = job.result;
   const std::filesystem::path path = pathOfFileUrl(job.url, result.error);
   if (path.empty()) return;
-  auto bytes = readFile(path);
+  const FileRequestOptions& options = job.options;
+  auto bytes = readFile(path, options.maxFileBytes);
   if (!bytes) {
     result.error = bytes.error();
     result.missing = bytes.code() == std::errc::no_such_file_or_directory;
     return;
   }
   result.bytes = std::move(bytes).value();
-  if (!job.decodeImage || job.isCancelled()) return;
-  // These files come from the player's data folder: the strict decoder, with its limits.
-  auto image = Png::decode(result.bytes, {}, Png::Decoder::Spng);
-  if (image)
-    result.image = std::move(image).value();
-  else
+  if (!options.decodeImage || job.isCancelled()) return;
+  // These files come from the player's data folder: the strict decoder, with the caller's limits.
+  auto image = Png::decode(result.bytes, options.limits, Png::Decoder::Spng);
+  if (!options.keepBytes) std::vector<std::uint8_t>().swap(result.bytes);
+  if (!image) {
     result.error = path.string() + ": " + image.error();
+    return;
+  }
+  result.image = std::move(image).value();
+  if (options.prepareImage) options.prepareImage(*result.image);
 }
 
 void FileRequests::workerLoop() {

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/storage/FileIo.h"
 #include "platform/storage/Outcome.h"
 #include "platform/storage/Png.h"
 
@@ -22,7 +23,7 @@ namespace hb::platform {
 
 struct FileResult {
   std::string url;
-  // Empty when the file could not be read.
+  // Empty when the file could not be read, or was decoded for a caller that keeps no bytes.
   std::vector<std::uint8_t> bytes;
   // The decoded picture, when an image was asked for and the bytes are a valid PNG.
   std::optional<Image> image;
@@ -55,6 +56,20 @@ class RequestGroup {
   std::shared_ptr<std::atomic<bool>> cancelled_;
 };
 
+// How a requested file is read and decoded. Every file comes from outside the game, so every
+// read has a byte cap and every decode a declared-size cap, checked before anything is allocated.
+struct FileRequestOptions {
+  bool decodeImage = true;
+  std::size_t maxFileBytes = kMaxReadBytes;
+  PngLimits limits{};
+  // Drops the file's bytes once its image is decoded: a caller that only wants the picture does
+  // not hold the compressed copy too.
+  bool keepBytes = true;
+  // Runs on the worker right after a successful decode (say, to scale the picture down), so
+  // that only its result waits for delivery. Must not touch anything but the image.
+  std::function<void(Image&)> prepareImage;
+};
+
 class FileRequests {
  public:
   using Callback = std::function<void(FileResult)>;
@@ -76,6 +91,7 @@ class FileRequests {
   // "file://localhost" + absolute path.
   void request(std::string url, Callback done, bool decodeImage = true);
   void request(std::string url, Callback done, RequestGroup& group, bool decodeImage = true);
+  void request(std::string url, Callback done, RequestGroup& group, FileRequestOptions options);
 
   // Delivers every finished result whose predecessors have all been delivered; returns how
   // many callbacks ran. Callbacks may issue new requests (delivered by a later poll) and may
@@ -92,7 +108,7 @@ class FileRequests {
 
  private:
   struct Job;
-  void enqueue(std::string url, Callback done, std::shared_ptr<std::atomic<bool>> cancelled, bool decodeImage);
+  void enqueue(std::string url, Callback done, std::shared_ptr<std::atomic<bool>> cancelled, FileRequestOptions options);
   void workerLoop();
   static void execute(Job& job);
 

@@ -59,7 +59,16 @@ Outcome<Image> decodeSpng(std::span<const std::uint8_t> bytes, const Png::Limits
   if (int rc = spng_set_png_buffer(ctx.get(), bytes.data(), bytes.size())) return decodeFailure(spng_strerror(rc));
 
   spng_ihdr ihdr{};
-  if (int rc = spng_get_ihdr(ctx.get(), &ihdr)) return decodeFailure(spng_strerror(rc));
+  if (int rc = spng_get_ihdr(ctx.get(), &ihdr)) {
+    // libspng refuses a size over the limits in its own words; say which size was declared.
+    if ((rc == SPNG_EUSER_WIDTH || rc == SPNG_EUSER_HEIGHT) && bytes.size() >= 24) {
+      auto be32 = [&](std::size_t at) {
+        return static_cast<long long>(bytes[at]) << 24 | bytes[at + 1] << 16 | bytes[at + 2] << 8 | bytes[at + 3];
+      };
+      if (auto f = checkSize(be32(16), be32(20), limits)) return *f;
+    }
+    return decodeFailure(spng_strerror(rc));
+  }
   if (auto f = checkSize(ihdr.width, ihdr.height, limits)) return *f;
 
   std::size_t size = 0;

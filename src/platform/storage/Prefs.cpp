@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <cassert>
+#include <cctype>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -15,6 +16,7 @@
 #include <utility>
 
 #include "platform/storage/DataFolder.h"
+#include "platform/storage/FileIo.h"
 
 namespace hb::platform {
 namespace {
@@ -24,19 +26,47 @@ constexpr const char* kSchema =
 
 // Another instance of the game holding the lock should delay us, not make us give up the file.
 constexpr int kBusyTimeoutMs = 2000;
+// Once the store has been found busy, reading it read-only waits only a moment more.
+constexpr int kReadOnlyBusyTimeoutMs = 250;
 
-// Failures that say nothing about the file's health: never move a good database aside for them.
-bool isTransient(int rc) {
+// What a failed call says about the file. Only SQLite's own verdict that the bytes are no
+// database, or a damaged one, may send a file aside: a file that merely cannot be written (or is
+// busy) still holds the player's progress.
+enum class Verdict { Damaged, NotWritable, Unavailable };
+Verdict verdictOf(int rc) {
   switch (rc & 0xff) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_FORMAT:
+      return Verdict::Damaged;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_CANTOPEN:
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-    case SQLITE_NOMEM:
-    case SQLITE_FULL:
-    case SQLITE_INTERRUPT:
-      return true;
-    default:
-      return false;
+    case SQLITE_AUTH:
+    case SQLITE_IOERR:
+      return Verdict::NotWritable;
+    default:  // out of memory, disk full, interrupted: nothing to conclude about the file
+      return Verdict::Unavailable;
   }
+}
+
+// "file:" URI of a path, for the immutable open: every byte outside the unreserved set and "/"
+// is %-escaped, so that "?", "#" and "%" in a folder name stay part of the name.
+std::string fileUri(const std::filesystem::path& file) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (unsigned char c : file.string()) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 15];
+    }
+  }
+  return uri + "?immutable=1";
 }
 
 // False for values this store never writes; `out` is then untouched.
@@ -137,7 +167,9 @@ Prefs::Prefs(Prefs&& other) noexcept
       db_(std::exchange(other.db_, nullptr)),
       upsert_(std::exchange(other.upsert_, nullptr)),
       erase_(std::exchange(other.erase_, nullptr)),
-      writeFailing_(other.writeFailing_) {}
+      writeFailing_(other.writeFailing_),
+      readOnly_(other.readOnly_),
+      fellBack_(other.fellBack_) {}
 
 Prefs& Prefs::operator=(Prefs&& other) noexcept {
   if (this != &other) {
@@ -149,6 +181,8 @@ Prefs& Prefs::operator=(Prefs&& other) noexcept {
     upsert_ = std::exchange(other.upsert_, nullptr);
     erase_ = std::exchange(other.erase_, nullptr);
     writeFailing_ = other.writeFailing_;
+    readOnly_ = other.readOnly_;
+    fellBack_ = other.fellBack_;
   }
   return *this;
 }
@@ -159,18 +193,24 @@ Prefs Prefs::inMemory(LogSink log) { return Prefs(std::move(log)); }
 
 Prefs Prefs::open(const std::filesystem::path& file, LogSink log) {
   Prefs prefs(std::move(log));
+  // SQLite would open a FIFO and then wait on it for ever, and "repair" a device by writing to it.
+  auto kind = inspectFile(file);
+  if (!kind) {
+    prefs.fallBack("prefs: " + kind.error() + "; preferences are kept in memory for this run only");
+    return prefs;
+  }
+  const bool existed = *kind == FileKind::Regular;
   std::string reason;
-  std::error_code ec;
-  const bool existed = std::filesystem::exists(file, ec);
   OpenResult result = prefs.openDatabase(file, reason);
   if (result == OpenResult::Ok) return prefs;
 
+  if (result == OpenResult::ReadOnly && existed && prefs.openReadOnly(file, reason)) return prefs;
   if (result == OpenResult::Damaged && existed) {
     std::filesystem::path aside;
     std::string moveError;
     if (!moveAside(file, aside, moveError)) {
-      prefs.log("prefs: " + file.string() + " cannot be read (" + reason + ") nor moved aside (" + moveError +
-                "); preferences are kept in memory for this run only");
+      prefs.fallBack("prefs: " + file.string() + " cannot be read (" + reason + ") nor moved aside (" + moveError +
+                     "); preferences are kept in memory for this run only");
       return prefs;
     }
     std::string retryReason;
@@ -179,35 +219,81 @@ Prefs Prefs::open(const std::filesystem::path& file, LogSink log) {
                 " and started a fresh store");
       return prefs;
     }
-    prefs.log("prefs: " + file.string() + " cannot be read (" + reason + "); moved it to " + aside.string() +
-              ", but a fresh store cannot be created there either (" + retryReason +
-              "); preferences are kept in memory for this run only");
+    prefs.fallBack("prefs: " + file.string() + " cannot be read (" + reason + "); moved it to " + aside.string() +
+                   ", but a fresh store cannot be created there either (" + retryReason +
+                   "); preferences are kept in memory for this run only");
     return prefs;
   }
-  prefs.log("prefs: cannot open " + file.string() + " (" + reason +
-            "); preferences are kept in memory for this run only");
+  prefs.fallBack("prefs: cannot open " + file.string() + " (" + reason +
+                 "); preferences are kept in memory for this run only");
   return prefs;
 }
 
+bool Prefs::openReadOnly(const std::filesystem::path& file, const std::string& whyNotWritable) {
+  // A plain read-only open needs the WAL index beside the file, which a read-only folder may not
+  // let SQLite create; the immutable form reads the file as it is.
+  std::string reason;
+  if (openDatabase(file, reason, Access::ReadOnly) != OpenResult::Ok &&
+      openDatabase(file, reason, Access::Immutable) != OpenResult::Ok)
+    return false;
+  readOnly_ = true;
+  log("prefs: " + file.string() + " cannot be written (" + whyNotWritable +
+      "); progress is read from it, but changes are kept for this run only");
+  return true;
+}
+
+void Prefs::fallBack(std::string_view line) {
+  closeDatabase();
+  values_.clear();
+  fellBack_ = true;
+  log(line);
+}
+
 Prefs Prefs::openIn(DataFolder& folder, LogSink log) {
-  // The folder has already logged why it is unusable; one line is enough.
-  if (!folder.ensureExists()) return inMemory(std::move(log));
+  // The folder has already logged why it is unusable; one line is enough. A folder that cannot
+  // be written may still hold the player's store: that is read.
+  if (!folder.ensureExists()) {
+    std::error_code ec;
+    const std::filesystem::path file = folder.path() / kFileName;
+    if (!folder.path().empty() && std::filesystem::exists(file, ec)) return open(file, std::move(log));
+    Prefs prefs = inMemory(std::move(log));
+    prefs.fellBack_ = true;
+    return prefs;
+  }
   return open(folder.path() / kFileName, std::move(log));
 }
 
-Prefs::OpenResult Prefs::openDatabase(const std::filesystem::path& file, std::string& reason) {
+Prefs::OpenResult Prefs::openDatabase(const std::filesystem::path& file, std::string& reason, Access access) {
   closeDatabase();
   values_.clear();
-  int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  const bool writable = access == Access::ReadWrite;
+  int rc = access == Access::Immutable
+               ? sqlite3_open_v2(fileUri(file).c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
+               : sqlite3_open_v2(file.c_str(), &db_,
+                                 writable ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY, nullptr);
   auto failWith = [&](int code) {
     reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
     closeDatabase();
     values_.clear();
-    return isTransient(code) ? OpenResult::Unavailable : OpenResult::Damaged;
+    switch (verdictOf(code)) {
+      case Verdict::Damaged:
+        return OpenResult::Damaged;
+      case Verdict::NotWritable:
+        return OpenResult::ReadOnly;
+      case Verdict::Unavailable:
+        break;
+    }
+    return OpenResult::Unavailable;
   };
   if (rc != SQLITE_OK) return failWith(rc);
   sqlite3_extended_result_codes(db_, 1);
-  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  sqlite3_busy_timeout(db_, writable ? kBusyTimeoutMs : kReadOnlyBusyTimeoutMs);
+  // SQLite quietly opens a file it may not write (mode, mount, immutable flag) for reading only.
+  if (writable && sqlite3_db_readonly(db_, "main") == 1) {
+    closeDatabase();
+    reason = "the file is read-only";
+    return OpenResult::ReadOnly;
+  }
 
   // Everything is checked before anything is written, so that a file moved aside is exactly the
   // file we found. A valid header does not mean valid pages; a quick check reads them all (the
@@ -239,7 +325,18 @@ Prefs::OpenResult Prefs::openDatabase(const std::filesystem::path& file, std::st
     sqlite3_stmt* probe = nullptr;
     rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs LIMIT 0", -1, &probe, nullptr);
     sqlite3_finalize(probe);
+    // Columns of other names: not a store of ours, as good as a file that is no database.
+    if ((rc & 0xff) == SQLITE_ERROR) return failWith(SQLITE_NOTADB);
     if (rc != SQLITE_OK) return failWith(rc);
+  }
+
+  if (!writable) {
+    // Read once; the connection is not kept, so that a lock of ours never holds up the copy of
+    // the game that can write.
+    if (tableExists)
+      if (int read = readValues(); read != SQLITE_DONE) return failWith(read);
+    closeDatabase();
+    return OpenResult::Ok;
   }
 
   // WAL + FULL: each commit fsyncs the log, so a value is on disk when set*() returns, at the cost
@@ -250,21 +347,7 @@ Prefs::OpenResult Prefs::openDatabase(const std::filesystem::path& file, std::st
     rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return failWith(rc);
   }
-
-  sqlite3_stmt* select = nullptr;
-  rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &select, nullptr);
-  if (rc != SQLITE_OK) return failWith(rc);
-  while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
-    const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
-    if (!key) continue;
-    std::string keyText(key, static_cast<std::size_t>(sqlite3_column_bytes(select, 0)));
-    PrefValue value;
-    if (readValue(select, 1, value)) values_.insert_or_assign(std::move(keyText), std::move(value));
-    // A row of unreadable type stays in the file but reads as "not set"; the next write of the
-    // key replaces it.
-  }
-  sqlite3_finalize(select);
-  if (rc != SQLITE_DONE) return failWith(rc);
+  if (int read = readValues(); read != SQLITE_DONE) return failWith(read);
 
   rc = sqlite3_prepare_v3(db_,
                           "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
@@ -276,6 +359,24 @@ Prefs::OpenResult Prefs::openDatabase(const std::filesystem::path& file, std::st
 
   file_ = file;
   return OpenResult::Ok;
+}
+
+int Prefs::readValues() {
+  sqlite3_stmt* select = nullptr;
+  int rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &select, nullptr);
+  if (rc == SQLITE_OK) {
+    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+      const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+      if (!key) continue;
+      std::string keyText(key, static_cast<std::size_t>(sqlite3_column_bytes(select, 0)));
+      PrefValue value;
+      if (readValue(select, 1, value)) values_.insert_or_assign(std::move(keyText), std::move(value));
+      // A row of unreadable type stays in the file but reads as "not set"; the next write of the
+      // key replaces it.
+    }
+  }
+  sqlite3_finalize(select);
+  return rc;
 }
 
 void Prefs::closeDatabase() {
@@ -294,6 +395,16 @@ void Prefs::log(std::string_view line) const {
 void Prefs::reportWrite(int rc, std::string_view key, std::string_view action) {
   if (rc == SQLITE_DONE) {
     writeFailing_ = false;
+    return;
+  }
+  if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_READONLY) {
+    // Another copy of the game took the lock (or the file became read-only) after we opened it:
+    // waiting two seconds on every later write would freeze the game, so the rest of the run
+    // keeps its changes in memory, as a store opened read-only does.
+    log("prefs: cannot " + std::string(action) + " " + quoted(key) + " in " + file_.string() + " (" +
+        sqlite3_errmsg(db_) + "); changes are kept for this run only");
+    closeDatabase();
+    readOnly_ = true;
     return;
   }
   if (!writeFailing_)
@@ -315,9 +426,10 @@ void Prefs::store(std::string_view key, const PrefValue& value) {
     const auto& s = std::get<std::string>(value);
     sqlite3_bind_text(upsert_, 2, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
   }
-  reportWrite(sqlite3_step(upsert_), key, "store");
+  const int rc = sqlite3_step(upsert_);
   sqlite3_reset(upsert_);
   sqlite3_clear_bindings(upsert_);
+  reportWrite(rc, key, "store");  // may close the database
 }
 
 int Prefs::getInt(std::string_view key, int defaultValue) const {
@@ -357,9 +469,10 @@ void Prefs::deleteKey(std::string_view key) {
   if (!db_) return;
   sqlite3_reset(erase_);
   sqlite3_bind_text(erase_, 1, textOf(key), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-  reportWrite(sqlite3_step(erase_), key, "delete");
+  const int rc = sqlite3_step(erase_);
   sqlite3_reset(erase_);
   sqlite3_clear_bindings(erase_);
+  reportWrite(rc, key, "delete");  // may close the database
 }
 
 std::vector<PrefEntry> Prefs::entries() const {

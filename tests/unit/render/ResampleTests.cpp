@@ -104,5 +104,28 @@ TEST(Resample, RedoingTheRowsAChangeReachesMatchesRedoingEverything) {
   EXPECT_EQ(rowsReading({0, 10, 4, 4}, 2, 0, 10).end, 0) << "rows outside the area reach nothing";
 }
 
+// A picture file far larger than a tile becomes one that fits, the right way up and in shape;
+// one that fits is left alone.
+TEST(Resample, ShrinkToFitKeepsShapeAndOrientation) {
+  // 8 x 4, top half red, bottom half blue (rows top first, as an Image holds them).
+  Image big{8, 4, std::vector<std::uint8_t>(8 * 4 * 4)};
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 8; ++x) {
+      std::uint8_t* p = &big.rgba[static_cast<std::size_t>(y * 8 + x) * 4];
+      p[0] = y < 2 ? 255 : 0;
+      p[2] = y < 2 ? 0 : 255;
+      p[3] = 255;
+    }
+  Image small = shrinkToFit(big, 4);
+  ASSERT_EQ(small.width, 4);
+  ASSERT_EQ(small.height, 2);
+  ASSERT_EQ(small.rgba.size(), small.byteCount());
+  EXPECT_EQ(small.rgba[0], 255) << "the top row is still the red one";
+  EXPECT_EQ(small.rgba[small.rgba.size() - 2], 255) << "the bottom row is still the blue one";
+  Image same = shrinkToFit(big, 8);
+  EXPECT_EQ(same.width, 8);
+  EXPECT_EQ(same.rgba, big.rgba);
+}
+
 }  // namespace
 }  // namespace hb::platform

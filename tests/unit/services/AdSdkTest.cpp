@@ -31,6 +31,28 @@ TEST(AdsConfig, RefusesWhatItCannotRead) {
     EXPECT_FALSE(AdsConfig::parse(bad).ok()) << bad;
 }
 
+// A syntax error names its line and column; a long bad word is quoted short.
+TEST(AdsConfig, SyntaxErrorsSayWhere) {
+  struct Case {
+    std::string text;
+    const char* where;
+  } cases[] = {
+      {"{\"networks\": {\n  \"netA\": {\"fill\": tru}}}", "line 2, column "},
+      {"{\"networks\": {", "line 1, column 15"},
+      {"{\"networks\": " + std::string(500, 'x') + "}", "line 1, column "},
+  };
+  for (const Case& c : cases) {
+    auto r = AdsConfig::parse(c.text);
+    ASSERT_FALSE(r.ok()) << c.text;
+    EXPECT_EQ(r.error().rfind(c.where, 0), 0u) << r.error();
+    EXPECT_EQ(r.error().find(std::string(81, 'x')), std::string::npos) << r.error();
+  }
+  auto key = AdsConfig::parse("{\"" + std::string(300, 'k') + "\": 1}");
+  ASSERT_FALSE(key.ok());
+  EXPECT_NE(key.error().find(std::string(80, 'k') + "\"..."), std::string::npos) << key.error();
+  EXPECT_EQ(key.error().find(std::string(81, 'k')), std::string::npos) << key.error();
+}
+
 TEST(AdsConfig, ABadFileIsOneLogLineAndTheDefaults) {
   test::TempDir dir;
   std::filesystem::path file = std::filesystem::path(dir.path()) / "ads.json";

@@ -1,5 +1,6 @@
 // The desktop services: what reaches the helper programs, the files written, and the recorders.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -224,6 +225,26 @@ TEST(Analytics, AnUnwritableFileIsReportedOnce) {
   analytics.initialize();
   analytics.designEvent("videoStarted");
   EXPECT_EQ(logLines.size(), 1u);
+}
+
+// A FIFO (no reader: an open for writing would wait for ever), a folder or a device where the
+// file should be: refused at the first event with one line, and the game goes on.
+TEST(Analytics, SomethingThatIsNotAFileIsRefusedAtOnce) {
+  test::TempDir dir;
+  const fs::path folder = dir.path();
+  ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
+  fs::create_directory(folder / "folder");
+  fs::create_symlink("/dev/null", folder / "device");
+  FixedClock clock;
+  for (const char* name : {"pipe", "folder", "device"}) {
+    SCOPED_TRACE(name);
+    std::vector<std::string> logLines;
+    JsonlAnalytics analytics(folder / name, clock, [&](std::string_view l) { logLines.emplace_back(l); });
+    analytics.initialize();
+    analytics.designEvent("videoStarted");
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_NE(logLines[0].find("not a regular file"), std::string::npos) << logLines[0];
+  }
 }
 
 class OutsideServicesTest : public test::EngineFixture {};

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "StorageTestUtil.h"
 
@@ -53,6 +54,38 @@ TEST(FileIo, ReadRefusesWhatIsNotAnOrdinaryFileOfSaneSize) {
   // A named pipe where a picture should be must not hang the reader.
   ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
   EXPECT_FALSE(readFile(folder / "pipe").ok());
+}
+
+// What may stand where one of our files should be: each is refused at once, never waited on,
+// and nothing of it is changed.
+TEST(FileIo, SpecialFilesAreRefusedAtOnceByEveryAccess) {
+  test::TempDir dir;
+  const auto folder = std::filesystem::path(dir.path());
+  ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
+  std::filesystem::create_directory(folder / "folder");
+  std::filesystem::create_symlink("/dev/null", folder / "device");
+  for (const char* name : {"pipe", "folder", "device"}) {
+    SCOPED_TRACE(name);
+    const auto path = folder / name;
+    auto kind = inspectFile(path);
+    ASSERT_FALSE(kind.ok());
+    EXPECT_NE(kind.error().find("not a regular file"), std::string::npos) << kind.error();
+    auto append = openForAppend(path);
+    EXPECT_FALSE(append.ok());
+    EXPECT_NE(append.error().find(name), std::string::npos) << append.error();
+    EXPECT_FALSE(writeFileAtomically(path, bytesOf("x")).ok());
+  }
+  EXPECT_TRUE(std::filesystem::is_fifo(folder / "pipe"));
+  EXPECT_TRUE(std::filesystem::is_symlink(folder / "device"));
+
+  EXPECT_EQ(inspectFile(folder / "none").value(), FileKind::Missing);
+  test::writeBytes(folder / "plain", "a");
+  EXPECT_EQ(inspectFile(folder / "plain").value(), FileKind::Regular);
+  auto fd = openForAppend(folder / "plain");
+  ASSERT_TRUE(fd.ok()) << fd.error();
+  EXPECT_EQ(::write(*fd, "b", 1), 1);
+  ::close(*fd);
+  EXPECT_EQ(test::readBytes(folder / "plain"), "ab");
 }
 
 TEST(FileIo, CreateDirectories) {

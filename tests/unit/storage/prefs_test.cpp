@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <functional>
 
 #include "StorageTestUtil.h"
+#include "WriteBlock.h"
 #include "platform/storage/DataFolder.h"
 
 namespace hb::platform {
@@ -226,6 +228,109 @@ TEST_F(PrefsFile, UnusableFolderFallsBackToMemory) {
   EXPECT_NE(log.lines[0].find("memory"), std::string::npos) << log.lines[0];
   prefs.setInt("CurrentPuzzle", 3);
   EXPECT_EQ(prefs.getInt("CurrentPuzzle", 1), 3);
+}
+
+// A good store that cannot be written is the player's progress, not damage: it is read, changes
+// hold for the run, one line says they will not be kept, and nothing is moved or changed, so the
+// progress is all there again once the file can be written.
+TEST_F(PrefsFile, AStoreThatCannotBeWrittenIsReadAndLeftAsItIs) {
+  const std::filesystem::path folder = dir.path();
+  for (bool wholeFolder : {false, true}) {
+    SCOPED_TRACE(wholeFolder ? "read-only folder" : "read-only file");
+    {
+      Prefs p = Prefs::open(file());
+      p.setInt("CurrentPuzzle", 7);
+      p.setString("NewColor_0", "1,0,0");
+    }
+    const std::string before = test::readBytes(file());
+    log.lines.clear();
+    {
+      test::WriteBlock block(wholeFolder ? folder : file());
+      if (!block.ok()) GTEST_SKIP() << "this file system cannot make files read-only";
+      DataFolder data(folder, log.sink());
+      Prefs prefs = Prefs::openIn(data, log.sink());
+      EXPECT_TRUE(prefs.isReadOnly());
+      EXPECT_TRUE(prefs.losesChanges());
+      EXPECT_EQ(prefs.getInt("CurrentPuzzle", 1), 7);
+      EXPECT_EQ(prefs.getString("NewColor_0", "nil"), "1,0,0");
+      prefs.setInt("CurrentPuzzle", 9);
+      EXPECT_EQ(prefs.getInt("CurrentPuzzle", 1), 9) << "changes hold for the run";
+      ASSERT_FALSE(log.lines.empty());
+      EXPECT_NE(log.lines.back().find("changes are kept for this run only"), std::string::npos) << log.lines.back();
+      EXPECT_EQ(log.lines.size(), wholeFolder ? 2u : 1u) << "the folder line, then the store's";
+    }
+    EXPECT_FALSE(std::filesystem::exists(aside(1)));
+    EXPECT_TRUE(test::readBytes(file()) == before) << "the file is untouched";
+    Prefs again = Prefs::open(file(), log.sink());
+    EXPECT_FALSE(again.isReadOnly());
+    EXPECT_EQ(again.getInt("CurrentPuzzle", 1), 7);
+  }
+}
+
+// Another running copy of the game holding the store's write lock: waited for, then read.
+TEST_F(PrefsFile, AStoreLockedByAnotherCopyIsReadNotDiscarded) {
+  {
+    Prefs p = Prefs::open(file());
+    p.setInt("CurrentPuzzle", 5);
+  }
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
+                                "INSERT INTO prefs VALUES ('held', 1)", nullptr, nullptr, nullptr), SQLITE_OK);
+  {
+    Prefs prefs = Prefs::open(file(), log.sink());
+    EXPECT_TRUE(prefs.losesChanges());
+    EXPECT_FALSE(std::filesystem::exists(aside(1))) << "a lock is not damage";
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("for this run only"), std::string::npos) << log.lines[0];
+    EXPECT_EQ(prefs.getInt("CurrentPuzzle", 1), 5) << "the progress shows";
+    prefs.setInt("CurrentPuzzle", 6);
+    EXPECT_EQ(prefs.getInt("CurrentPuzzle", 1), 6);
+  }
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  Prefs again = Prefs::open(file());
+  EXPECT_EQ(again.getInt("CurrentPuzzle", 1), 5);
+}
+
+// A copy started later takes the write lock and keeps it: our next write waits once, then the
+// run goes on in memory instead of freezing on every later write.
+TEST_F(PrefsFile, AStoreThatBecomesLockedGoesOnInMemory) {
+  Prefs prefs = Prefs::open(file(), log.sink());
+  prefs.setInt("CurrentPuzzle", 3);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; INSERT INTO prefs VALUES ('held', 1)", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  prefs.setInt("CurrentPuzzle", 4);
+  prefs.setInt("CurrentPuzzle", 5);
+  EXPECT_TRUE(prefs.isReadOnly());
+  EXPECT_EQ(prefs.getInt("CurrentPuzzle", 1), 5);
+  EXPECT_EQ(log.lines.size(), 1u);
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_EQ(Prefs::open(file()).getInt("CurrentPuzzle", 1), 3);
+}
+
+// A FIFO (SQLite would wait on it for ever), a folder or a device where the store should be:
+// refused at once, left alone, and the game runs on a memory store.
+TEST_F(PrefsFile, SomethingThatIsNotAFileIsRefusedAtOnceAndLeftAlone) {
+  const std::filesystem::path folder = dir.path();
+  ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
+  std::filesystem::create_directory(folder / "folder");
+  std::filesystem::create_symlink("/dev/null", folder / "device");
+  for (const char* name : {"pipe", "folder", "device"}) {
+    SCOPED_TRACE(name);
+    log.lines.clear();
+    Prefs prefs = Prefs::open(folder / name, log.sink());
+    EXPECT_FALSE(prefs.isPersistent());
+    EXPECT_TRUE(prefs.losesChanges());
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("not a regular file"), std::string::npos) << log.lines[0];
+    EXPECT_FALSE(std::filesystem::exists(folder / (std::string(name) + ".corrupt-1")));
+  }
+  EXPECT_TRUE(std::filesystem::is_fifo(folder / "pipe"));
+  EXPECT_TRUE(std::filesystem::is_directory(folder / "folder"));
 }
 
 TEST_F(PrefsFile, OpenInCreatesTheFolderAndTheFile) {

@@ -9,7 +9,21 @@ namespace hb::platform {
 
 namespace {
 constexpr float kBaseDpi = 96.0f;  // what desktop systems report for an unscaled screen
+
+// With no display SDL falls back to its "offscreen" driver, whose window nobody can see: the
+// game would run for ever unseen. Such a driver is used only when asked for by name
+// (SDL_VIDEODRIVER), as tests do; otherwise it means "no display".
+bool showsOnAScreen(std::string& error) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string name = driver ? driver : "";
+  if (name != "offscreen" && name != "dummy" && SDL_GetNumVideoDisplays() > 0) return true;
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (asked && !name.empty() && name == asked) return true;
+  error = "no display to open a window on (SDL found only its \"" + name +
+          "\" video driver); start the game from a desktop session, or use --headless";
+  return false;
 }
+}  // namespace
 
 std::unique_ptr<SdlBackend> SdlBackend::create(Engine& engine, const SdlBackendDesc& desc, std::string& error) {
   std::unique_ptr<SdlBackend> b(new SdlBackend(engine));
@@ -42,6 +56,7 @@ std::unique_ptr<SdlBackend> SdlBackend::create(Engine& engine, const SdlBackendD
     return nullptr;
   }
   b->videoStarted_ = true;
+  if (!showsOnAScreen(error)) return nullptr;
   b->window_ = SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!b->window_) {

@@ -33,6 +33,7 @@ struct AdsConfig {
   // In the order of trial: netA ... netG.
   static constexpr std::array<std::string_view, 7> kNetworks{"netA", "netB", "netC", "netD", "netE", "netF", "netG"};
   static constexpr const char* kFileName = "ads.json";
+  static constexpr std::size_t kMaxFileBytes = 1024 * 1024;
 
   std::array<AdNetworkConfig, 7> networks{};
 
@@ -44,7 +45,9 @@ struct AdsConfig {
   // Fields that are absent keep the defaults; unknown networks, unknown fields and values of
   // the wrong kind fail with a reason.
   static Outcome<AdsConfig> parse(std::string_view json);
-  // parse() of a file; a missing or bad file gives one log line and defaults().
+  // parse() of a file; fails with the file's name and, for a syntax error, its line and column.
+  static Outcome<AdsConfig> read(const std::filesystem::path& file);
+  // read(), where a missing or bad file gives one log line and defaults().
   static AdsConfig load(const std::filesystem::path& file, const LogSink& log);
 };
 
