@@ -139,11 +139,61 @@ test('a first visit paints picture 1, earns its stars and finds picture 2 open a
   }, { timeout: 10000 });
   await nextFrame(page, 30);
   await shot('4-result.png');
+  await tap(page, ratio, await gameState(page), 'NextPuzzleButton');
+  state = await waitFor(page, 'picture 2', (s) => s.scene.name === 'Painter' && s.GameConfig.regionNumber === 2 &&
+                                              s.components.MobilePaint?.usable, 30000);
 
   await page.reload({ waitUntil: 'load' });
   await closeTutorial(page, ratio);
   state = await waitFor(page, 'the thumbnails', (s) => menuTile(s, '0').thumbnail === 'Mixer/TargetTexture/1.png', 10000);
   assert.equal(menuTile(state, '1').locked, false, 'picture 2 is open after the reload');
   await shot('5-menu-after-reload.png');
+  assert.deepEqual(errors, []);
+});
+
+// Two fingers at once, as the browser reports them (the page must not zoom itself).
+async function pinch(page, centreAt, from, to, steps = 8) {
+  const client = await page.createCDPSession();
+  const points = (d) => [{ x: centreAt.x - d / 2, y: centreAt.y, id: 0 }, { x: centreAt.x + d / 2, y: centreAt.y, id: 1 }];
+  await client.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: points(from) });
+  await nextFrame(page);
+  for (let i = 1; i <= steps; i++) {
+    await client.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: points(from + ((to - from) * i) / steps) });
+    await nextFrame(page);
+  }
+  await client.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await nextFrame(page, 2);
+  await client.detach();
+}
+
+test('two fingers zoom the picture, a dropper mixes paint in the bowl, and the sound starts with the first touch', async () => {
+  const { page, ratio, errors } = browser;
+  await page.goto(server.url, { waitUntil: 'load' });
+  await closeTutorial(page, ratio);
+  assert.equal(await page.evaluate(() => Module.SDL2?.audioContext?.state), 'running', 'sound plays after the first touch');
+  await tap(page, ratio, await gameState(page), '0', 'Normal');
+  let state = await waitFor(page, 'the painting screen', (s) => s.scene.name === 'Painter' && s.components.MobilePaint?.usable, 30000);
+  const picture = [...objects(state)].find((o) => o.components.includes('MobilePaint'));
+  const mid = centre(picture, ratio);
+  const zoomBefore = state.components.CameraPan.orthographicSize;
+  await pinch(page, mid, 60, 260);
+  state = await gameState(page);
+  assert.ok(state.components.CameraPan.orthographicSize < zoomBefore * 0.9,
+            `the pinch zoomed in (${zoomBefore} -> ${state.components.CameraPan.orthographicSize})`);
+  assert.equal(await page.evaluate(() => window.visualViewport.scale), 1, 'the page itself did not zoom');
+  await shot('6-zoomed.png');
+
+  // A drop of red into the bowl makes the mix red, and red is what the brush then paints.
+  // The dropper is held by its body and lets go of its drop where its tip meets the bowl.
+  const dropperObject = findObject(state, 'Dropper0');
+  const dropper = centre(dropperObject, ratio);
+  const tip = centre(dropperObject.children.find((c) => c.name === 'Tip'), ratio);
+  const bowl = centre(findObject(state, 'Mixer'), ratio);
+  await stroke(page, dropper, { x: dropper.x + bowl.x - tip.x, y: dropper.y + bowl.y - tip.y }, 12);
+  const red = findObject(state, 'ColorButton0').color.slice(0, 3).map((c) => Math.floor(c * 255));
+  const isRed = (paint) => red.every((c, i) => Math.abs(c - paint[i]) <= 40);
+  state = await waitFor(page, 'the red drop to reach the brush', (s) => s.components.ColorMixer.allColors.length === 1 &&
+                                                                     isRed(s.components.MobilePaint.paintColor), 5000);
+  await shot('7-mixed.png');
   assert.deepEqual(errors, []);
 });
