@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "platform/storage/Png.h"
@@ -20,25 +21,6 @@ EM_JS(void, pageDownload, (const char* name, const std::uint8_t* bytes, int size
   Module.hbPage.download(UTF8ToString(name), HEAPU8.slice(bytes, bytes + size), "image/png");
 });
 
-std::string jsonString(std::string_view s) {
-  std::string out = "\"";
-  for (char c : s) {
-    const auto u = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (u < 0x20) {
-      static const char* hex = "0123456789abcdef";
-      out += "\\u00";
-      out += hex[u >> 4];
-      out += hex[u & 15];
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
-
 bool isWebAddress(std::string_view url) {
   return url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
 }
@@ -48,9 +30,7 @@ bool isWebAddress(std::string_view url) {
 void WebClipboard::setText(std::string_view text) { pageCopyText(std::string(text).c_str()); }
 
 void WebShareSheet::share(const ShareRequest& request) {
-  std::string files = "[";
-  for (const std::string& f : request.files) files += (files.size() > 1 ? "," : "") + jsonString(f);
-  files += "]";
+  const std::string files = nlohmann::json(request.files).dump();
   pageShare(request.subject.c_str(), request.text.c_str(), files.c_str());
 }
 
