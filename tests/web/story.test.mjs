@@ -115,7 +115,7 @@ async function paintLikeTheReference(page, ratio, state) {
   }
 }
 
-test('a first visit paints picture 1, earns its stars and finds picture 2 open after a reload', async () => {
+test('a first visit paints picture 1, earns its stars, shares it and finds picture 2 open after a reload', async () => {
   const { page, ratio, errors } = browser;
   await page.goto(server.url, { waitUntil: 'load' });
   await closeTutorial(page, ratio);
@@ -139,6 +139,24 @@ test('a first visit paints picture 1, earns its stars and finds picture 2 open a
   }, { timeout: 10000 });
   await nextFrame(page, 30);
   await shot('4-result.png');
+
+  // Sharing asks a grown-up first (press and hold), then hands the picture and the invitation to
+  // the browser: its share sheet, or where it has none a download and the clipboard.
+  await tap(page, ratio, await gameState(page), 'ShareButton');
+  state = await waitFor(page, 'the grown-up check', (s) => isVisible(s, 'GrownUpHold'), 5000);
+  const hold = centre(findObject(state, 'GrownUpHold'), ratio);
+  await page.touchscreen.touchStart(hold.x, hold.y);
+  await new Promise((r) => setTimeout(r, 3500));
+  await page.touchscreen.touchEnd();
+  await page.waitForFunction(() => Module.hbPage.lastShare, { timeout: 10000 });
+  const shared = await page.evaluate(() => ({ ...Module.hbPage.lastShare, downloads: Module.hbPage.downloads || [],
+                                              copied: Module.hbPage.copied || '', webShare: !!navigator.share }));
+  assert.equal(shared.files.length, 1, 'the picture goes with the share');
+  assert.match(shared.text, /store\/apps\/details\?id=/, 'the invitation carries the store link');
+  if (!shared.webShare) {
+    assert.deepEqual(shared.downloads, shared.files, 'without a share sheet the picture is downloaded');
+    assert.equal(shared.copied, shared.text, 'and the invitation copied');
+  }
   await tap(page, ratio, await gameState(page), 'NextPuzzleButton');
   state = await waitFor(page, 'picture 2', (s) => s.scene.name === 'Painter' && s.GameConfig.regionNumber === 2 &&
                                               s.components.MobilePaint?.usable, 30000);
@@ -166,7 +184,7 @@ async function pinch(page, centreAt, from, to, steps = 8) {
   await client.detach();
 }
 
-test('two fingers zoom the picture, a dropper mixes paint in the bowl, and the sound starts with the first touch', async () => {
+test('two fingers zoom, a dropper mixes, sound starts on the first touch and the back gesture is the back key', async () => {
   const { page, ratio, errors } = browser;
   await page.goto(server.url, { waitUntil: 'load' });
   await closeTutorial(page, ratio);
@@ -195,5 +213,12 @@ test('two fingers zoom the picture, a dropper mixes paint in the bowl, and the s
   state = await waitFor(page, 'the red drop to reach the brush', (s) => s.components.ColorMixer.allColors.length === 1 &&
                                                                      isRed(s.components.MobilePaint.paintColor), 5000);
   await shot('7-mixed.png');
+
+  // The browser's back gesture is the game's back key: the painting screen goes back to the menu
+  // and the page stays where it is.
+  const address = page.url();
+  await page.evaluate(() => history.back());
+  await waitFor(page, 'the menu after going back', (s) => s.scene.name === 'Main', 15000);
+  assert.equal(page.url(), address);
   assert.deepEqual(errors, []);
 });
