@@ -1,6 +1,8 @@
-// A player's first visit in a phone's browser: the page loads, the tutorial closes, picture 1
-// opens and is painted with touches, Done rates it, and after a reload the menu shows picture 2
-// open and picture 1's painted thumbnail. Needs the web build (scripts/web --build-only).
+// A player in a phone's browser. First visit: the page loads, the tutorial closes, picture 1 opens
+// and is painted with touches, Done rates it, it is shared, the next picture opens, and after a
+// reload the menu shows picture 2 open and picture 1's painted thumbnail. Then: a pinch zooms, a
+// dropper mixes paint, the sound runs and the back gesture goes back to the menu.
+// Needs the web build (scripts/web --build-only).
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
