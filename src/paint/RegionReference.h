@@ -1,0 +1,45 @@
+// What each region of a picture should become, read once from its reference colouring: the
+// colour most of its pixels have (the fill; the reference's anti-aliased edge pixels are the
+// minority), how many of its pixels the rating tests, and the point deepest inside it, where a
+// label stands clear of the outlines. The hints read it.
+#pragma once
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace hb {
+
+class RegionLabels;
+
+class RegionReference {
+ public:
+  struct Region {
+    platform::Color32 colour;
+    int testedPixels = 0;  // neither transparent nor opaque black in the reference
+    int centreX = 0, centreY = 0;  // the pixel farthest from the region's border (bottom row first)
+    int depth = 0;                 // its distance to the border, in pixels (chessboard measure)
+  };
+
+  // `reference`: the RGBA reference colouring of the labelled picture, bottom row first.
+  void build(const RegionLabels& labels, std::span<const std::uint8_t> reference);
+  bool built() const { return built_; }
+  void clear();
+  // Region `label` (1-based, as RegionLabels numbers them); an empty Region for any other.
+  const Region& region(std::uint32_t label) const;
+  int count() const { return static_cast<int>(regions_.size()) - 1; }
+
+  // Whether the rating tests a reference pixel: transparent and opaque black ones are left out.
+  static bool tested(const std::uint8_t* rgba) {
+    return rgba[3] != 0 && !(rgba[3] == 255 && rgba[0] == 0 && rgba[1] == 0 && rgba[2] == 0);
+  }
+
+ private:
+  void findCentres(const RegionLabels& labels);
+
+  std::vector<Region> regions_ = std::vector<Region>(1);  // [0] is the outline's, left empty
+  bool built_ = false;
+};
+
+}  // namespace hb
