@@ -518,8 +518,9 @@ bool MobilePaint::undoLastStroke() {
   return true;
 }
 
-const RegionReference& MobilePaint::regionReference() {
+const RegionReference& MobilePaint::regionReference(bool withCentres) {
   if (!regionReference_.built() && usable_) regionReference_.build(regions_, coloredPixels);
+  if (withCentres) regionReference_.placeCentres(regions_);
   return regionReference_;
 }
 

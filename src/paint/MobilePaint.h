@@ -92,9 +92,9 @@ class MobilePaint : public platform::Component {
   int matchedPixels() const { return matchedPixelsCount_; }
   // The picture's regions, labelled at set-up.
   const RegionLabels& regions() const { return regions_; }
-  // What each region should become (its reference colour, its deepest point), read from the
-  // reference the first time it is asked for.
-  const RegionReference& regionReference();
+  // What each region should become (its reference colour), read from the reference the first
+  // time it is asked for; `withCentres` also finds each region's deepest point.
+  const RegionReference& regionReference(bool withCentres = false);
   // The regions that are not yet right, largest first: unpainted, or with fewer than
   // kRightShare of the pixels the rating tests matching. Regions the rating does not test are
   // never listed.

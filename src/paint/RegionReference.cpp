@@ -20,7 +20,7 @@ std::uint32_t wordOf(const std::uint8_t* rgba) {
 
 void RegionReference::clear() {
   regions_.assign(1, Region{});
-  built_ = false;
+  built_ = centresPlaced_ = false;
 }
 
 const RegionReference::Region& RegionReference::region(std::uint32_t label) const {
@@ -59,43 +59,48 @@ void RegionReference::build(const RegionLabels& labels, std::span<const std::uin
     std::memcpy(c, &candidate[i], 4);
     regions_[i].colour = {c[0], c[1], c[2], 255};
   }
-  findCentres(labels);
   built_ = true;
 }
 
-void RegionReference::findCentres(const RegionLabels& labels) {
+void RegionReference::placeCentres(const RegionLabels& labels) {
+  if (!built_ || centresPlaced_ || static_cast<int>(regions_.size()) != labels.count() + 1) return;
+  centresPlaced_ = true;
   // Distance to the nearest outline or picture edge, in two sweeps over the picture (the
-  // chessboard measure: each pixel takes one more than its least neighbour seen so far).
+  // chessboard measure: each pixel takes one more than its least neighbour seen so far). A
+  // frame of zeros one pixel wide around the picture stands for the edge, so the sweeps need
+  // no bounds tests.
   const int w = labels.width(), h = labels.height();
-  const std::size_t W = static_cast<std::size_t>(w);
-  std::vector<std::uint16_t> dist(W * static_cast<std::size_t>(h), 0);
+  const std::size_t stride = static_cast<std::size_t>(w) + 2;
+  std::vector<std::uint16_t> dist(stride * (static_cast<std::size_t>(h) + 2), 0);
+  auto rowOf = [&](int y) { return dist.data() + (static_cast<std::size_t>(y) + 1) * stride + 1; };
   constexpr std::uint16_t kFar = 0xFFFF;
   for (int y = 0; y < h; ++y)
-    for (const RegionLabels::Run& r : labels.row(y))
-      std::fill_n(dist.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * W + static_cast<std::size_t>(r.x0)),
-                  r.x1 - r.x0, kFar);
-  auto at = [&](int x, int y) -> int { return x < 0 || y < 0 || x >= w || y >= h ? 0 : dist[static_cast<std::size_t>(y) * W + static_cast<std::size_t>(x)]; };
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      std::uint16_t& d = dist[static_cast<std::size_t>(y) * W + static_cast<std::size_t>(x)];
-      if (d == 0) continue;
-      const int best = std::min({at(x - 1, y), at(x - 1, y - 1), at(x, y - 1), at(x + 1, y - 1)});
-      d = static_cast<std::uint16_t>(std::min<int>(d, best + 1));
+    for (const RegionLabels::Run& r : labels.row(y)) std::fill(rowOf(y) + r.x0, rowOf(y) + r.x1, kFar);
+  auto least = [](std::uint16_t a, std::uint16_t b, std::uint16_t c, std::uint16_t d) { return std::min(std::min(a, b), std::min(c, d)); };
+  for (int y = 0; y < h; ++y) {
+    std::uint16_t* row = rowOf(y);
+    const std::uint16_t* below = row - stride;
+    for (int x = 0; x < w; ++x)
+      if (row[x] != 0) row[x] = std::min<std::uint16_t>(row[x], least(row[x - 1], below[x - 1], below[x], below[x + 1]) + 1);
+  }
+  for (int y = h - 1; y >= 0; --y) {
+    std::uint16_t* row = rowOf(y);
+    const std::uint16_t* above = row + stride;
+    for (int x = w - 1; x >= 0; --x)
+      if (row[x] != 0) row[x] = std::min<std::uint16_t>(row[x], least(row[x + 1], above[x + 1], above[x], above[x - 1]) + 1);
+  }
+  for (int y = 0; y < h; ++y) {
+    const std::uint16_t* row = rowOf(y);
+    for (const RegionLabels::Run& r : labels.row(y)) {
+      Region& region = regions_[r.label];
+      for (int x = r.x0; x < r.x1; ++x)
+        if (row[x] > region.depth) {
+          region.depth = row[x];
+          region.centreX = x;
+          region.centreY = y;
+        }
     }
-  for (int y = h - 1; y >= 0; --y)
-    for (int x = w - 1; x >= 0; --x) {
-      std::uint16_t& d = dist[static_cast<std::size_t>(y) * W + static_cast<std::size_t>(x)];
-      if (d == 0) continue;
-      const int best = std::min({at(x + 1, y), at(x + 1, y + 1), at(x, y + 1), at(x - 1, y + 1)});
-      d = static_cast<std::uint16_t>(std::min<int>(d, best + 1));
-    }
-  for (int y = 0; y < h; ++y)
-    for (const RegionLabels::Run& r : labels.row(y))
-      for (int x = r.x0; x < r.x1; ++x) {
-        const int d = dist[static_cast<std::size_t>(y) * W + static_cast<std::size_t>(x)];
-        Region& region = regions_[r.label];
-        if (d > region.depth) region = {region.colour, region.testedPixels, x, y, d};
-      }
+  }
 }
 
 }  // namespace hb

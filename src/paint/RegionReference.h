@@ -23,8 +23,13 @@ class RegionReference {
   };
 
   // `reference`: the RGBA reference colouring of the labelled picture, bottom row first.
+  // Reads the colours and tested counts; the deepest points wait for placeCentres.
   void build(const RegionLabels& labels, std::span<const std::uint8_t> reference);
   bool built() const { return built_; }
+  // Finds every region's deepest point (once; a distance sweep over the whole picture, which
+  // costs several times what build does, so only the labels pay for it).
+  void placeCentres(const RegionLabels& labels);
+  bool centresPlaced() const { return centresPlaced_; }
   void clear();
   // Region `label` (1-based, as RegionLabels numbers them); an empty Region for any other.
   const Region& region(std::uint32_t label) const;
@@ -36,10 +41,8 @@ class RegionReference {
   }
 
  private:
-  void findCentres(const RegionLabels& labels);
-
   std::vector<Region> regions_ = std::vector<Region>(1);  // [0] is the outline's, left empty
-  bool built_ = false;
+  bool built_ = false, centresPlaced_ = false;
 };
 
 }  // namespace hb

@@ -103,7 +103,7 @@ bool RegionsManager::numberHint() {
   if (regionButtonsContent)
     for (Transform* b : regionButtonsContent->gameObject().transform().children())
       if (auto* image = b->gameObject().getComponent<UiImage>()) buttons.push_back(Color32::fromColor(image->color));
-  const RegionReference& want = mPaintInstance->regionReference();
+  const RegionReference& want = mPaintInstance->regionReference(true);
   for (std::uint32_t label = 1; label <= static_cast<std::uint32_t>(want.count()); ++label)
     if (want.region(label).testedPixels > 0) makeRegionLabel(label, buttons);
   if (regionLabels_.empty()) return false;

@@ -50,7 +50,7 @@ class RegionFillTest : public PaintFixture {
 
 TEST_F(RegionFillTest, EachRegionKnowsItsColourItsTestedPixelsAndItsDeepestPoint) {
   MobilePaint& p = open();
-  const RegionReference& want = p.regionReference();
+  const RegionReference& want = p.regionReference(true);
   ASSERT_EQ(want.count(), 3);
   struct Case {
     std::uint32_t label;
