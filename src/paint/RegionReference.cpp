@@ -89,16 +89,39 @@ void RegionReference::placeCentres(const RegionLabels& labels) {
     for (int x = w - 1; x >= 0; --x)
       if (row[x] != 0) row[x] = std::min<std::uint16_t>(row[x], least(row[x + 1], above[x + 1], above[x], above[x - 1]) + 1);
   }
+  // The deepest depth and the middle (mean pixel) of each region; then, of the pixels at least
+  // three quarters as deep as the deepest, the one nearest the middle: a label in a long
+  // stroke of a shape sits half-way along it rather than at its first row.
+  std::vector<double> sumX(regions_.size(), 0), sumY(regions_.size(), 0);
+  std::vector<int> count(regions_.size(), 0), deepest(regions_.size(), 0);
   for (int y = 0; y < h; ++y) {
     const std::uint16_t* row = rowOf(y);
     for (const RegionLabels::Run& r : labels.row(y)) {
+      const int n = r.x1 - r.x0;
+      sumX[r.label] += (static_cast<double>(r.x0) + r.x1 - 1) * 0.5 * n;
+      sumY[r.label] += static_cast<double>(y) * n;
+      count[r.label] += n;
+      for (int x = r.x0; x < r.x1; ++x) deepest[r.label] = std::max<int>(deepest[r.label], row[x]);
+    }
+  }
+  std::vector<double> bestDistance(regions_.size(), -1);
+  for (int y = 0; y < h; ++y) {
+    const std::uint16_t* row = rowOf(y);
+    for (const RegionLabels::Run& r : labels.row(y)) {
+      const int enough = std::max(1, deepest[r.label] * 3 / 4);
+      const double mx = sumX[r.label] / count[r.label], my = sumY[r.label] / count[r.label];
       Region& region = regions_[r.label];
-      for (int x = r.x0; x < r.x1; ++x)
-        if (row[x] > region.depth) {
+      double& best = bestDistance[r.label];
+      for (int x = r.x0; x < r.x1; ++x) {
+        if (row[x] < enough) continue;
+        const double d = (x - mx) * (x - mx) + (y - my) * (y - my);
+        if (best < 0 || d < best) {
+          best = d;
           region.depth = row[x];
           region.centreX = x;
           region.centreY = y;
         }
+      }
     }
   }
 }

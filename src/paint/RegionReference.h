@@ -1,7 +1,7 @@
 // What each region of a picture should become, read once from its reference colouring: the
 // colour most of its pixels have (the fill; the reference's anti-aliased edge pixels are the
-// minority), how many of its pixels the rating tests, and the point deepest inside it, where a
-// label stands clear of the outlines. The hints read it.
+// minority), how many of its pixels the rating tests, and a point deep inside it, where a label
+// stands clear of the outlines. The hints read it.
 #pragma once
 #include <cstdint>
 #include <span>
@@ -18,8 +18,10 @@ class RegionReference {
   struct Region {
     platform::Color32 colour;
     int testedPixels = 0;  // neither transparent nor opaque black in the reference
-    int centreX = 0, centreY = 0;  // the pixel farthest from the region's border (bottom row first)
-    int depth = 0;                 // its distance to the border, in pixels (chessboard measure)
+    // Where a label goes (bottom row first): of the pixels at least three quarters as far from
+    // the region's border as its deepest one, the nearest to the region's middle.
+    int centreX = 0, centreY = 0;
+    int depth = 0;  // its distance to the border, in pixels (chessboard measure)
   };
 
   // `reference`: the RGBA reference colouring of the labelled picture, bottom row first.
