@@ -167,7 +167,7 @@ class RegionsManager : public platform::Component, public ResultReceiver {
   // The blink hint's layer over the picture: a quad on the picture's quad whose texture marks
   // the regions to blink (hidden when no blink runs), and the tint those marks take.
   GameObject* blinkOverlay = nullptr;
-  platform::Color blinkTint{1.0f, 0.25f, 0.55f, 1};
+  platform::Color blinkTint{1.0f, 0.25f, 0.55f, 0.85f};
   // Where the number hint's labels go: a node of the canvas drawn before every control, so
   // the labels lie on the picture and under the screen's bars and buttons.
   GameObject* hintLabels = nullptr;

@@ -82,12 +82,15 @@ bool RegionsManager::blinkHint() {
 
 Routine RegionsManager::blinkRegions(float seconds) {
   blinking_ = true;
-  blinkOverlay->setActive(true);
   auto* renderer = blinkOverlay->getComponent<MeshRenderer>();
+  // One tint throughout, the layer shown and hidden: the software renderer keeps a resampled
+  // copy of a layer drawn alike frame after frame, where a tint that changed every frame would
+  // make it resample the whole picture every frame.
+  renderer->material->color = blinkTint;
   for (float t = 0; t < seconds && !pictureRated(); t += engine().time().deltaTime) {
-    // A pulse from clear to strong and back, kBlinkRate times a second.
-    const float pulse = 0.5f - 0.5f * std::cos(t * kBlinkRate * 2.0f * static_cast<float>(M_PI));
-    renderer->material->color = {blinkTint.r, blinkTint.g, blinkTint.b, blinkTint.a * (0.15f + 0.7f * pulse)};
+    // On for the first 60 % of each blink, kBlinkRate blinks a second.
+    const float phase = t * kBlinkRate - std::floor(t * kBlinkRate);
+    blinkOverlay->setActive(phase < 0.6f);
     co_await nextFrame();
   }
   blinkOverlay->setActive(false);

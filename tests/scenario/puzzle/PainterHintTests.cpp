@@ -90,6 +90,7 @@ TEST_F(PainterFixture, HintsLeftAreUsedAtOnceAndAnEmptyCounterOffersTheRefillVid
 
   // Blink: the regions still wrong (all but the filled one) blink for two seconds over the
   // picture, which stays as it is.
+  const float blinkStart = engine.time().time;
   tap("HintButton1");
   EXPECT_EQ(textOf("userHints1"), "2");
   ASSERT_TRUE(shown("blinkOverlay"));
@@ -103,10 +104,16 @@ TEST_F(PainterFixture, HintsLeftAreUsedAtOnceAndAnEmptyCounterOffersTheRefillVid
     if (r != largest && expectedOf(p, r).tested > 0) {
       EXPECT_GT(markedIn[r], regions.info(r).pixelCount / 4) << "region " << r;
     }
-  backend.seconds(1.9f);
-  EXPECT_TRUE(shown("blinkOverlay"));
-  backend.seconds(0.2f);
-  EXPECT_FALSE(shown("blinkOverlay"));
+  // It blinks: on and off in turn until two seconds are up, then off for good.
+  int on = 0, off = 0;
+  while (engine.time().time < blinkStart + RegionsManager::kBlinkSeconds - 0.05f) {
+    backend.frames(1);
+    (shown("blinkOverlay") ? on : off) += 1;
+  }
+  EXPECT_GT(on, 30);
+  EXPECT_GT(off, 20);
+  backend.seconds(0.1f);
+  for (int i = 0; i < 30; ++i, backend.frames(1)) ASSERT_FALSE(shown("blinkOverlay"));
   EXPECT_EQ(px, filled);
 
   // Numbers: every region shows the number of the button that paints it, or a swatch of the
