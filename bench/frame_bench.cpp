@@ -15,6 +15,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -127,12 +128,8 @@ void reportFrames(benchmark::State& state, const std::vector<double>& ms) {
   state.counters["max_ms"] = ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end());
 }
 
-void BM_PaintingFrame(benchmark::State& state) {
-  PainterRig rig;
-  if (!rig.failure.empty() || !rig.paint()) {
-    state.SkipWithError(("Painter did not start: " + rig.failure).c_str());
-    return;
-  }
+// Frames with a finger painting, `beforeFrame(frame)` run inside each timed frame first.
+void paintingFrames(benchmark::State& state, PainterRig& rig, const std::function<void(long)>& beforeFrame) {
   Input& in = rig.engine().input();
   long frame = 0;
   in.touchDown(0, rig.screen(fingerAt(0).x, fingerAt(0).y));
@@ -141,6 +138,7 @@ void BM_PaintingFrame(benchmark::State& state) {
   for (auto _ : state) {
     const Vec2 p = fingerAt(++frame);
     const auto t0 = Clock::now();
+    if (beforeFrame) beforeFrame(frame);
     in.touchMove(0, rig.screen(p.x, p.y));
     rig.engine().step(kStep);
     ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
@@ -149,6 +147,15 @@ void BM_PaintingFrame(benchmark::State& state) {
   rig.engine().step(kStep);
   reportFrames(state, ms);
   state.counters["budget_p99_ms"] = 8;
+}
+
+void BM_PaintingFrame(benchmark::State& state) {
+  PainterRig rig;
+  if (!rig.failure.empty() || !rig.paint()) {
+    state.SkipWithError(("Painter did not start: " + rig.failure).c_str());
+    return;
+  }
+  paintingFrames(state, rig, {});
 }
 BENCHMARK(BM_PaintingFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
 
@@ -163,24 +170,11 @@ void BM_HintFrame(benchmark::State& state) {
   }
   const int kind = static_cast<int>(state.range(0));
   const long every = static_cast<long>((kind == 1 ? RegionsManager::kBlinkSeconds : RegionsManager::kNumberSeconds) / kStep) + 2;
-  Input& in = rig.engine().input();
-  long frame = 0;
-  in.touchDown(0, rig.screen(fingerAt(0).x, fingerAt(0).y));
-  rig.engine().step(kStep);
-  std::vector<double> ms;
-  for (auto _ : state) {
-    const Vec2 p = fingerAt(++frame);
-    if (frame % every == 1) GameConfig::setUserHints(kind, 9);
-    const auto t0 = Clock::now();
-    if (frame % every == 1) m->onHintClick(kind);
-    in.touchMove(0, rig.screen(p.x, p.y));
-    rig.engine().step(kStep);
-    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-  }
-  in.touchUp(0, rig.screen(fingerAt(frame).x, fingerAt(frame).y));
-  rig.engine().step(kStep);
-  reportFrames(state, ms);
-  state.counters["budget_p99_ms"] = 8;
+  paintingFrames(state, rig, [m, kind, every](long frame) {
+    if (frame % every != 1) return;
+    GameConfig::setUserHints(kind, 9);
+    m->onHintClick(kind);
+  });
 }
 BENCHMARK(BM_HintFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(600);
 
