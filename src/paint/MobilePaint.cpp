@@ -409,10 +409,7 @@ void MobilePaint::prepareBrushSpans() {
 void MobilePaint::DrawCircle(int x, int y) {
   // Done-limit test, before this stamp counts anything: the button appears at the first stamp
   // after the limit was reached.
-  if (!canShowResult && doneLimitReached()) {
-    canShowResult = true;
-    if (resultButton) resultButton->setActive(true);
-  }
+  showResultButtonOnceDone();
 
   const int r = brushSize;
   if (r <= 0 || pixels.empty()) return;
@@ -580,10 +577,7 @@ bool MobilePaint::fillRegion(std::uint32_t label, Color32 colour) {
   markDirty(box.minY, box.maxY + 1);
   textureNeedsUpdate = true;
   // A fill can reach the limit with no stamp to follow it, so the button is shown at once.
-  if (!canShowResult && doneLimitReached()) {
-    canShowResult = true;
-    if (resultButton) resultButton->setActive(true);
-  }
+  showResultButtonOnceDone();
   return true;
 }
 
@@ -596,6 +590,12 @@ Vec3 MobilePaint::texelToWorld(int x, int y) const {
   const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(texWidth);
   const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(texHeight);
   return transform().transformPoint({lo.x + (hi.x - lo.x) * u, lo.y + (hi.y - lo.y) * v, lo.z});
+}
+
+void MobilePaint::showResultButtonOnceDone() {
+  if (canShowResult || !doneLimitReached()) return;
+  canShowResult = true;
+  if (resultButton) resultButton->setActive(true);
 }
 
 bool MobilePaint::doneLimitReached() const {

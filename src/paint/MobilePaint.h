@@ -93,7 +93,7 @@ class MobilePaint : public platform::Component {
   // The picture's regions, labelled at set-up.
   const RegionLabels& regions() const { return regions_; }
   // What each region should become (its reference colour), read from the reference the first
-  // time it is asked for; `withCentres` also finds each region's deepest point.
+  // time it is asked for; `withCentres` also finds each region's label point.
   const RegionReference& regionReference(bool withCentres = false);
   // The regions that are not yet right, largest first: unpainted, or with fewer than
   // kRightShare of the pixels the rating tests matching. Regions the rating does not test are
@@ -127,6 +127,7 @@ class MobilePaint : public platform::Component {
   void prepareBrushSpans();
   void markDirty(int rowBegin, int rowEnd);
   bool doneLimitReached() const;
+  void showResultButtonOnceDone();
   void fail(std::string_view line);
 
   // The mask as decoded from its asset; ReadMaskImage takes its pixels into maskPixels.

@@ -28,10 +28,9 @@ class RegionReference {
   // Reads the colours and tested counts; the deepest points wait for placeCentres.
   void build(const RegionLabels& labels, std::span<const std::uint8_t> reference);
   bool built() const { return built_; }
-  // Finds every region's deepest point (once; a distance sweep over the whole picture, which
+  // Finds every region's label point (once; a distance sweep over the whole picture, which
   // costs several times what build does, so only the labels pay for it).
   void placeCentres(const RegionLabels& labels);
-  bool centresPlaced() const { return centresPlaced_; }
   void clear();
   // Region `label` (1-based, as RegionLabels numbers them); an empty Region for any other.
   const Region& region(std::uint32_t label) const;
