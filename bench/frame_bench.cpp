@@ -3,6 +3,8 @@
 //   BM_PaintingFrame    one frame with a finger painting: input, stamps, upload, render.
 //                       Reports the 50th and 99th percentile; budget: p99 under 8 ms.
 //   BM_IdleFrame        the same screen with no finger down (what painting adds is the difference).
+//   BM_HintFrame/k      painting frames with hint k's effect on show (1 the blink, 2 the numbers);
+//                       same budget as a painting frame.
 //   BM_PainterMemory    resident memory with the screen up, and its growth over 50 reloads of the
 //                       scene. Budget: under 64 MiB, no growth.
 //   BM_SavePictureFile  the frame that writes <data>/Mixer/TargetTexture/1.png against the median
@@ -13,6 +15,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -125,12 +128,8 @@ void reportFrames(benchmark::State& state, const std::vector<double>& ms) {
   state.counters["max_ms"] = ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end());
 }
 
-void BM_PaintingFrame(benchmark::State& state) {
-  PainterRig rig;
-  if (!rig.failure.empty() || !rig.paint()) {
-    state.SkipWithError(("Painter did not start: " + rig.failure).c_str());
-    return;
-  }
+// Frames with a finger painting, `beforeFrame(frame)` run inside each timed frame first.
+void paintingFrames(benchmark::State& state, PainterRig& rig, const std::function<void(long)>& beforeFrame) {
   Input& in = rig.engine().input();
   long frame = 0;
   in.touchDown(0, rig.screen(fingerAt(0).x, fingerAt(0).y));
@@ -139,6 +138,7 @@ void BM_PaintingFrame(benchmark::State& state) {
   for (auto _ : state) {
     const Vec2 p = fingerAt(++frame);
     const auto t0 = Clock::now();
+    if (beforeFrame) beforeFrame(frame);
     in.touchMove(0, rig.screen(p.x, p.y));
     rig.engine().step(kStep);
     ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
@@ -148,7 +148,35 @@ void BM_PaintingFrame(benchmark::State& state) {
   reportFrames(state, ms);
   state.counters["budget_p99_ms"] = 8;
 }
+
+void BM_PaintingFrame(benchmark::State& state) {
+  PainterRig rig;
+  if (!rig.failure.empty() || !rig.paint()) {
+    state.SkipWithError(("Painter did not start: " + rig.failure).c_str());
+    return;
+  }
+  paintingFrames(state, rig, {});
+}
 BENCHMARK(BM_PaintingFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+// Painting frames while a hint's effect is on show (1 the blink, 2 the numbers), the hint used
+// again each time its effect ends; the frame that uses it is among them.
+void BM_HintFrame(benchmark::State& state) {
+  PainterRig rig;
+  RegionsManager* m = rig.manager();
+  if (!rig.failure.empty() || !rig.paint() || !m) {
+    state.SkipWithError(("Painter did not start: " + rig.failure).c_str());
+    return;
+  }
+  const int kind = static_cast<int>(state.range(0));
+  const long every = static_cast<long>((kind == 1 ? RegionsManager::kBlinkSeconds : RegionsManager::kNumberSeconds) / kStep) + 2;
+  paintingFrames(state, rig, [m, kind, every](long frame) {
+    if (frame % every != 1) return;
+    GameConfig::setUserHints(kind, 9);
+    m->onHintClick(kind);
+  });
+}
+BENCHMARK(BM_HintFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(600);
 
 void BM_IdleFrame(benchmark::State& state) {
   PainterRig rig;

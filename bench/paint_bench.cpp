@@ -9,6 +9,10 @@
 //   BM_Setup      vs BM_DecodeBoth    InitializeEverything on two PNGs, regions
 //                                     labelled                         budget 1.3 x
 //   BM_Labelling  (part of BM_Setup)  labelling the mask's regions
+//   BM_FillHint   (no baseline)       the fill hint: the largest region still wrong found,
+//                                     filled as one stroke and uploaded   a few ms
+//   BM_RegionReference (no baseline)  the first hint's reading of the reference
+//   BM_RegionCentres (no baseline)    that and the regions' deepest points (first number hint)
 // The pictures are the baked Mixer/Large/1 and Mixer/1Org when present (HB_ASSET_DIR or the
 // build tree's assets), else two generated 1024 x 1024 pictures of rings and outlines.
 #include <benchmark/benchmark.h>
@@ -338,6 +342,49 @@ void BM_Labelling(benchmark::State& state) {
   state.counters["regions"] = labels.count();
 }
 BENCHMARK(BM_Labelling)->Unit(benchmark::kMillisecond);
+
+// The fill hint as the button runs it, the reference read once before: finding the largest
+// region still wrong and filling it as one stroke, then its upload (the undo that puts the
+// picture back for the next round is not timed).
+void BM_FillHint(benchmark::State& state) {
+  Scene s;
+  MobilePaint& p = s.open();
+  p.regionReference();
+  std::size_t filled = 0;
+  for (auto _ : state) {
+    const auto wrong = p.regionsStillWrong();
+    if (wrong.empty()) {
+      state.SkipWithError("no region to fill");
+      break;
+    }
+    p.fillRegion(wrong.front(), p.regionReference().region(wrong.front()).colour);
+    MobilePaintAccess::upload(p);
+    filled = static_cast<std::size_t>(p.regions().info(wrong.front()).pixelCount);
+    state.PauseTiming();
+    p.undoLastStroke();
+    MobilePaintAccess::upload(p);
+    state.ResumeTiming();
+  }
+  state.counters["pixels"] = static_cast<double>(filled);
+}
+BENCHMARK(BM_FillHint)->Unit(benchmark::kMillisecond);
+
+// The first hint's extra cost: each region's reference colour; and the first number hint's,
+// the regions' deepest points.
+void regionReference(benchmark::State& state, bool withCentres) {
+  Scene s;
+  MobilePaint& p = s.open();
+  RegionReference ref;
+  for (auto _ : state) {
+    ref.build(p.regions(), MobilePaintAccess::coloredPixels(p));
+    if (withCentres) ref.placeCentres(p.regions());
+    benchmark::ClobberMemory();
+  }
+}
+void BM_RegionReference(benchmark::State& state) { regionReference(state, false); }
+BENCHMARK(BM_RegionReference)->Unit(benchmark::kMillisecond);
+void BM_RegionCentres(benchmark::State& state) { regionReference(state, true); }
+BENCHMARK(BM_RegionCentres)->Unit(benchmark::kMillisecond);
 
 void decodeBoth(benchmark::State& state, Png::Decoder decoder) {
   const auto root = assetRoot();

@@ -150,8 +150,7 @@ std::int64_t countMatches(const std::uint8_t* ref, const std::uint8_t* work, con
     const std::uint8_t* c = ref + 4 * i;
     const std::uint8_t* w = work + 4 * i;
     auto within = [t](std::uint8_t x, std::uint8_t y) { return (x > y ? x - y : y - x) <= t; };
-    const bool tested = c[3] != 0 && !(c[3] == 255 && c[0] == 0 && c[1] == 0 && c[2] == 0);
-    matched += marks[i] && tested && within(c[0], w[0]) && within(c[1], w[1]) && within(c[2], w[2]);
+    matched += marks[i] && RegionReference::tested(c) && within(c[0], w[0]) && within(c[1], w[1]) && within(c[2], w[2]);
   }
   return matched;
 }
@@ -284,6 +283,7 @@ void MobilePaint::ReadMaskImage() {
   coloredPixelsCount = 0;
   // The regions are labelled in the same read of the mask that counts the paintable pixels.
   emptyPixelsCount = regions_.build(maskPixels, texWidth, texHeight, kOutlineAlpha);
+  regionReference_.clear();
   undo_.reset(texWidth, texHeight, &regions_);
   strokeRegion_ = RegionLabels::kOutline;
   coloredPixels = coloredTex->data();
@@ -409,10 +409,7 @@ void MobilePaint::prepareBrushSpans() {
 void MobilePaint::DrawCircle(int x, int y) {
   // Done-limit test, before this stamp counts anything: the button appears at the first stamp
   // after the limit was reached.
-  if (!canShowResult && doneLimitReached()) {
-    canShowResult = true;
-    if (resultButton) resultButton->setActive(true);
-  }
+  showResultButtonOnceDone();
 
   const int r = brushSize;
   if (r <= 0 || pixels.empty()) return;
@@ -518,6 +515,89 @@ bool MobilePaint::undoLastStroke() {
   return true;
 }
 
+const RegionReference& MobilePaint::regionReference(bool withCentres) {
+  if (!regionReference_.built() && usable_) regionReference_.build(regions_, coloredPixels);
+  if (withCentres) regionReference_.placeCentres(regions_);
+  return regionReference_;
+}
+
+std::vector<std::uint32_t> MobilePaint::regionsStillWrong() {
+  std::vector<std::uint32_t> wrong;
+  if (!usable_) return wrong;
+  const RegionReference& want = regionReference();
+  // Matches counted a run at a time with the rating's own loop, so "right" here is what the
+  // rating will call right.
+  std::vector<std::int64_t> matched(static_cast<std::size_t>(regions_.count()) + 1, 0);
+  const std::size_t w = static_cast<std::size_t>(texWidth);
+  for (int y = 0; y < texHeight; ++y)
+    for (const RegionLabels::Run& r : regions_.row(y)) {
+      const std::size_t i = static_cast<std::size_t>(y) * w + static_cast<std::size_t>(r.x0);
+      matched[r.label] += countMatches(coloredPixels.data() + 4 * i, pixels.data() + 4 * i, markedPixels.data() + i,
+                                       static_cast<std::size_t>(r.x1 - r.x0), differenceThreshold);
+    }
+  for (std::uint32_t label = 1; label <= static_cast<std::uint32_t>(regions_.count()); ++label) {
+    const int tested = want.region(label).testedPixels;
+    if (tested > 0 && static_cast<double>(matched[label]) < kRightShare * tested) wrong.push_back(label);
+  }
+  std::stable_sort(wrong.begin(), wrong.end(), [this](std::uint32_t a, std::uint32_t b) {
+    return regions_.info(a).pixelCount > regions_.info(b).pixelCount;
+  });
+  return wrong;
+}
+
+bool MobilePaint::fillRegion(std::uint32_t label, Color32 colour) {
+  if (!usable_ || label == RegionLabels::kOutline || label > static_cast<std::uint32_t>(regions_.count())) return false;
+  // A stroke of its own, so that one undo takes the whole fill back; a finger still down goes
+  // on as a fresh stroke after it.
+  const bool held = undo_.strokeOpen();
+  const bool inRegion = stayInRegion_;
+  beginStroke();
+  const std::uint8_t bytes[4] = {colour.r, colour.g, colour.b, colour.a};
+  std::uint32_t colourWord;
+  std::memcpy(&colourWord, bytes, 4);
+  const RegionLabels::Info& box = regions_.info(label);
+  int painted = coloredPixelsCount;
+  for (int y = box.minY; y <= box.maxY; ++y) {
+    const std::size_t base = static_cast<std::size_t>(y) * static_cast<std::size_t>(texWidth);
+    bool kept = false;
+    for (const RegionLabels::Run& r : regions_.row(y)) {
+      if (r.label != label) continue;
+      if (!kept) undo_.keepRow(y, pixels, markedPixels);
+      kept = true;
+      paintRun(pixels.data(), markedPixels.data(), base + static_cast<std::size_t>(r.x0), base + static_cast<std::size_t>(r.x1),
+               colourWord, painted);
+    }
+  }
+  coloredPixelsCount = painted;
+  endStroke();
+  if (held) {
+    undo_.beginStroke(coloredPixelsCount);
+    stayInRegion_ = inRegion;
+  }
+  markDirty(box.minY, box.maxY + 1);
+  textureNeedsUpdate = true;
+  // A fill can reach the limit with no stamp to follow it, so the button is shown at once.
+  showResultButtonOnceDone();
+  return true;
+}
+
+Vec3 MobilePaint::texelToWorld(int x, int y) const {
+  const auto* filter = gameObject().getComponent<MeshFilter>();
+  const Mesh* mesh = filter ? filter->sharedMesh.get() : nullptr;
+  if (!mesh || mesh->vertices.size() < 4 || texWidth <= 0 || texHeight <= 0) return transform().position();
+  // The quad runs from vertex 0 (texel corner 0, 0) to vertex 2 (the far corner).
+  const Vec3 lo = mesh->vertices[0], hi = mesh->vertices[2];
+  const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(texWidth);
+  const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(texHeight);
+  return transform().transformPoint({lo.x + (hi.x - lo.x) * u, lo.y + (hi.y - lo.y) * v, lo.z});
+}
+
+void MobilePaint::showResultButtonOnceDone() {
+  if (canShowResult || !doneLimitReached()) return;
+  canShowResult = true;
+  if (resultButton) resultButton->setActive(true);
+}
+
 bool MobilePaint::doneLimitReached() const {
   // Multiplying first keeps the edge exact (19 of 20 is 95).
   return emptyPixelsCount > 0 &&
@@ -580,6 +660,7 @@ void MobilePaint::onDestroy() {
   std::vector<std::uint8_t>().swap(pixels);
   std::vector<std::uint8_t>().swap(maskPixels);
   regions_.clear();
+  regionReference_.clear();
   undo_.reset(0, 0, nullptr);
   coloredPixels = {};
   std::vector<std::uint8_t>().swap(markedPixels);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "paint/RegionLabels.h"
+#include "paint/RegionReference.h"
 #include "paint/ResultReceiver.h"
 #include "paint/UndoHistory.h"
 #include "platform/core/Component.h"
@@ -91,6 +92,20 @@ class MobilePaint : public platform::Component {
   int matchedPixels() const { return matchedPixelsCount_; }
   // The picture's regions, labelled at set-up.
   const RegionLabels& regions() const { return regions_; }
+  // What each region should become (its reference colour), read from the reference the first
+  // time it is asked for; `withCentres` also finds each region's label point.
+  const RegionReference& regionReference(bool withCentres = false);
+  // The regions that are not yet right, largest first: unpainted, or with fewer than
+  // kRightShare of the pixels the rating tests matching. Regions the rating does not test are
+  // never listed.
+  static constexpr double kRightShare = 0.95;
+  std::vector<std::uint32_t> regionsStillWrong();
+  // Paints every pixel of region `label` with `colour` as one stroke: flagged, counted, one
+  // step that undo takes back, uploaded with the next frame, and the result button shown
+  // once the done limit is reached. False for an unknown region or an unusable surface.
+  bool fillRegion(std::uint32_t label, Color32 colour);
+  // The world position of the centre of texel (x, y) on the picture's quad.
+  platform::Vec3 texelToWorld(int x, int y) const;
 
   // False when the picture could not be set up (missing or mismatched images): the surface
   // then shows nothing and reads no input.
@@ -112,6 +127,7 @@ class MobilePaint : public platform::Component {
   void prepareBrushSpans();
   void markDirty(int rowBegin, int rowEnd);
   bool doneLimitReached() const;
+  void showResultButtonOnceDone();
   void fail(std::string_view line);
 
   // The mask as decoded from its asset; ReadMaskImage takes its pixels into maskPixels.
@@ -142,6 +158,7 @@ class MobilePaint : public platform::Component {
   // The mask's regions; label 0 marks the outlines, so the brush reads which pixels it may paint
   // from here rather than from the mask's four bytes a pixel.
   RegionLabels regions_;
+  RegionReference regionReference_;
   UndoHistory undo_;
   // The open stroke keeps to strokeRegion_ (kOutline until its first stamp picks one).
   bool stayInRegion_ = false;

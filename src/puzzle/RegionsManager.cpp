@@ -219,6 +219,7 @@ void RegionsManager::dumpState(nlohmann::json& out) const {
   out["timerRunning"] = isInvoking("TimeCount");
   out["clockHeld"] = clockHeld_;
   out["relaxedMode"] = relaxedMode_;
+  out["hintEffects"] = {{"blinking", blinking_}, {"numbersShown", numbersShown_}, {"regionLabels", regionLabels_.size()}};
   out["panels"] = {
       {"colorSelectionOpen", colorSelectionOpen()},
       {"colorSelectionPanel", pos(colorSelectionPanel)},

@@ -5,9 +5,11 @@
 // own source file (RegionsManager*.cpp); this header is the one list of the controller's state.
 #pragma once
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "paint/ResultReceiver.h"
@@ -62,6 +64,12 @@ class RegionsManager : public platform::Component, public ResultReceiver {
   // The side of the picture file the menu shows as a thumbnail.
   static constexpr int kPictureFileSide = 256;
   static constexpr int kViewRenderSide = 1024;
+  // The hints' effects: how long regions blink and numbers stay, and how near (straight-line
+  // distance in RGB) a colour button must come to a region's colour to be named by number.
+  static constexpr float kBlinkSeconds = 2.0f;
+  static constexpr float kBlinkRate = 2.5f;  // blinks a second
+  static constexpr float kNumberSeconds = 5.0f;
+  static constexpr float kCloseColour = 40.0f;
 
   // ---- Scene references and state, in the order of the game's design ----
   GameObject* loadedRegion = nullptr;  // carried, not used
@@ -156,6 +164,14 @@ class RegionsManager : public platform::Component, public ResultReceiver {
   // Anchored positions the toast may take, in order of preference: it takes the first where it
   // hides no control.
   std::vector<platform::Vec2> toastPlaces;
+  // The blink hint's layer over the picture: a quad on the picture's quad whose texture marks
+  // the regions to blink (hidden when no blink runs), and the tint those marks take.
+  GameObject* blinkOverlay = nullptr;
+  platform::Color blinkTint{1.0f, 0.25f, 0.55f, 0.85f};
+  // Where the number hint's labels go: a node of the canvas drawn before every control, so
+  // the labels lie on the picture and under the screen's bars and buttons.
+  GameObject* hintLabels = nullptr;
+  float hintLabelSize = 76;  // reference units
 
   // ---- Screen start and main loop ----
   void awake() override;
@@ -194,7 +210,9 @@ class RegionsManager : public platform::Component, public ResultReceiver {
   void onLikeClick();
 
   // ---- Hints, rewarded videos and tutorial ----
-  // A hint button: remembers which counter the next video refills and offers the video.
+  // A hint button: with hints of its kind left, uses one (0 fills the largest region still
+  // wrong, 1 blinks the regions still wrong, 2 numbers every region); with none, remembers
+  // which counter the next video refills and offers the video.
   void onHintClick(int hintType);
   void onWatchVideo();
   void onNotNow();
@@ -252,6 +270,18 @@ class RegionsManager : public platform::Component, public ResultReceiver {
   platform::Routine ReloadScene();
 
   // Hints and tutorial.
+  // Does hint `hintType`'s effect; false when it has nothing to do (the hint is then kept).
+  bool useHint(int hintType);
+  bool floodFillHint();
+  bool blinkHint();
+  bool numberHint();
+  platform::Routine blinkRegions(float seconds);
+  platform::Routine showRegionNumbers(float seconds);
+  void makeRegionLabel(std::uint32_t label, const std::vector<platform::Color32>& buttons);
+  void placeRegionLabels();
+  bool blinking_ = false, numbersShown_ = false;
+  // The regions labelled by the number hint, by label object, in creation order.
+  std::vector<std::pair<GameObject*, std::uint32_t>> regionLabels_;
   void showWatchVideo();
   void videoCallback(bool isCompleted);
   void hideTutorial();

@@ -1,9 +1,13 @@
-// The three hint counters and the watch-video panel that refills them, and the three-page
-// tutorial paged by one button whose label ("Next" / "Done") is its only record of the last page.
+// The three hint counters: a hint button spends one of its kind, or offers the watch-video panel
+// that refills the counter once it is empty; and the three-page tutorial paged by one button
+// whose label ("Next" / "Done") is its only record of the last page. The hints' effects on the
+// picture are in RegionsManagerHintEffects.cpp.
 #include <string>
 
 #include "ads/AdIds.h"
 #include "ads/AdsMediation.h"
+#include "effects/SoundManager.h"
+#include "paint/MobilePaint.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Builders.h"
 #include "puzzle/RegionsManager.h"
@@ -36,9 +40,28 @@ Text* labelOf(GameObject* button) {
 }  // namespace
 
 void RegionsManager::onHintClick(int hintType) {
-  playSound(0);
-  clickedUserHint = hintType;
-  showWatchVideo();
+  const int left = GameConfig::getUserHints(hintType);
+  if (left <= 0 || GameConfig::getHintName(hintType).empty()) {
+    playSound(0);
+    clickedUserHint = hintType;
+    showWatchVideo();
+    return;
+  }
+  // A rated picture is what was rated; a hint has nothing to show on it.
+  if (pictureRated() || !mPaintInstance || !mPaintInstance->usable()) {
+    playSound(0);
+    return;
+  }
+  if (!useHint(hintType)) {
+    // Nothing for the hint to do (every region right, or its effect already on show): kept.
+    playSound(0);
+    return;
+  }
+  GameConfig::setUserHints(hintType, left - 1);
+  if (hintType < static_cast<int>(userHints.size()) && userHints[static_cast<std::size_t>(hintType)])
+    userHints[static_cast<std::size_t>(hintType)]->text = std::to_string(left - 1);
+  playSound(SoundManager::kHint);
+  designEvent("hintUsed " + GameConfig::getHintName(hintType));
 }
 
 void RegionsManager::showWatchVideo() {

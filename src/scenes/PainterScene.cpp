@@ -207,6 +207,12 @@ RegionsManager& buildWorld(Engine& e, const PainterSceneDesc& d) {
   };
   layer("PaperShadow", w.shadowOffset, w.shadowColor, -2);
   layer("Paper", {0, 0}, w.paperColor, -1);
+  GameObject& blink = e.createObject("blinkOverlay", &picture.transform());
+  blink.layer = w.hintLayer;
+  blink.addComponent<MeshFilter>().sharedMesh = quad(w.cameraSize, z);
+  blink.addComponent<MeshRenderer>().sortingOrder = 1;
+  blink.setActive(false);
+  manager.blinkOverlay = &blink;
 
   // A child of the picture, so the finished-picture view frames the picture wherever the
   // player has panned it.
@@ -567,6 +573,8 @@ void buildPainterScene(Engine& engine, const PainterSceneDesc& d) {
   GameObject& canvas = ui::makeCanvas(engine, {.name = "Canvas"});
   AdaptingEventSystemDragThreshold::attach(ui::makeEventSystem(engine), d.referenceDPI, d.referencePixelDrag);
 
+  // First in the canvas: the number hint's labels lie on the picture, under every control.
+  m.hintLabels = &ui::makeNode(engine, canvas, {.name = "hintLabels", .anchor = Anchor::Stretch, .size = {0, 0}});
   buildHud(engine, canvas, m, paint, d);
   buildBottom(engine, canvas, m, d, palette);
 

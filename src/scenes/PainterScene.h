@@ -30,6 +30,9 @@ struct PainterWorldDesc {
   float narrowestView = 9.0f / 16.0f;
   platform::Color background{0.89f, 0.91f, 0.99f, 1};
   int pictureLayer = 8;
+  // The blink hint's layer over the picture: a layer of its own, which the finished-picture
+  // camera does not draw, so a blink never reaches a saved picture.
+  int hintLayer = 9;
   std::string pictureName = "Picture";
   // The white paper behind the picture (its paintable pixels are transparent) and its shadow.
   // Thin enough that the paper stays inside the picture area (480-1440) with a hairline to spare.

@@ -308,9 +308,12 @@ TEST_F(Painter, ZoomPanResetTutorialHintVideoAndTheBackKey) {
   s << "tap TutorialButton\nframes 1\ntap TutorialButton\nframes 1\ndump " << d(5) << '\n';
   s << "tap TutorialButton\nframes 2\ndump " << d(6) << "\ntap HelpButton\nframes 2\ndump " << d(7) << '\n';
   s << "tap TutorialButton\nframes 1\ntap TutorialButton\nframes 1\ntap TutorialButton\nframes 2\n";
-  // A hint button offers a video; the back key declines; a watched video refills the counter.
-  s << "tap HintButton0\nframes 2\ndump " << d(8) << "\nkey back\nframes 2\ndump " << d(9) << '\n';
-  s << "tap HintButton0\nframes 2\ntap WatchVideoButton\nwait 2\ndump " << d(10) << '\n';
+  // The blink hint is used nine times (the stored count); at zero its button offers a video,
+  // the back key declines it, and a watched video refills the counter.
+  s << "tap HintButton1\nframes 2\ndump " << d(13) << "\nwait 2.1\ndump " << d(14) << '\n';
+  for (int i = 1; i < 9; ++i) s << "tap HintButton1\nwait 2.1\n";
+  s << "tap HintButton1\nframes 2\ndump " << d(8) << "\nkey back\nframes 2\ndump " << d(9) << '\n';
+  s << "tap HintButton1\nframes 2\ntap WatchVideoButton\nwait 2\ndump " << d(10) << '\n';
   // With nothing open, back leads to the menu behind the loading bar.
   s << "key back\nwait 0.5\ndump " << d(11) << "\nwait 2\ndump " << d(12) << '\n';
   std::ofstream(file("ads.json")) << quickAds();
@@ -348,16 +351,22 @@ TEST_F(Painter, ZoomPanResetTutorialHintVideoAndTheBackKey) {
   EXPECT_TRUE(activeOf(reopened, "Page0"));
   EXPECT_EQ(labelOf(reopened, "TutorialButton"), "Next");
 
+  const json blinking = readDump(d(13));
+  EXPECT_TRUE(activeOf(blinking, "blinkOverlay"));
+  EXPECT_EQ(textOf(blinking, "userHints1"), "8");
+  EXPECT_EQ(blinking["preferences"]["hiddenRegionHints"], 8);
+  EXPECT_FALSE(activeOf(blinking, "watchVideo"));
+  EXPECT_FALSE(activeOf(readDump(d(14)), "blinkOverlay"));
   const json offer = readDump(d(8));
   EXPECT_TRUE(activeOf(offer, "watchVideo"));
-  EXPECT_EQ(offer["components"]["RegionsManager"]["clickedUserHint"], 0);
-  EXPECT_EQ(textOf(offer, "userHints0"), "9") << "the stored count shows";
+  EXPECT_EQ(offer["components"]["RegionsManager"]["clickedUserHint"], 1);
+  EXPECT_EQ(textOf(offer, "userHints1"), "0") << "the stored count shows";
   const json declined = readDump(d(9));
   EXPECT_FALSE(activeOf(declined, "watchVideo"));
   EXPECT_TRUE(declined["components"]["MobilePaint"]["enableMouse"]);
   const json refilled = readDump(d(10));
-  EXPECT_EQ(textOf(refilled, "userHints0"), "3");
-  EXPECT_EQ(refilled["preferences"]["floodFillHints"], 3);
+  EXPECT_EQ(textOf(refilled, "userHints1"), "3");
+  EXPECT_EQ(refilled["preferences"]["hiddenRegionHints"], 3);
   EXPECT_EQ(refilled["components"]["RegionsManager"]["toastsShown"].back(), "Hints have been Rewarded");
 
   const json leaving = readDump(d(11));

@@ -82,6 +82,24 @@ def brush_inside():
                 'stroke-width="22" stroke-linecap="round"/>' + brush_glyph(0.62, 30, 12))
 
 
+def sparkle(cx, cy, r):
+    """A four-pointed twinkle: curved sides that pinch to the points."""
+    k = r * 0.18
+    return ('<path %s d="M%g,%g Q%g,%g %g,%g Q%g,%g %g,%g Q%g,%g %g,%g Q%g,%g %g,%g Z"/>'
+            % (W, cx, cy - r, cx + k, cy - k, cx + r, cy, cx + k, cy + k, cx, cy + r, cx - k, cy + k, cx - r, cy,
+               cx - k, cy - k, cx, cy - r))
+
+
+def bucket():
+    """A paint bucket tipped to the right, its handle up, paint pouring from its lip into a puddle."""
+    return icon('<g transform="rotate(-28 56 64)">'
+                '<path %s d="M22,44 H86 L78,104 C76,110 70,112 64,112 H44 C38,112 32,110 30,104 Z"/>'
+                '<path fill="none" stroke="#fff" stroke-width="8" stroke-linecap="round" d="M26,44 C26,10 82,10 82,44"/>'
+                '<ellipse cx="54" cy="44" rx="32" ry="8" fill="#000" fill-opacity="0.3"/></g>'
+                '<path %s d="M96,30 C104,40 112,56 112,72 C112,84 104,88 100,80 C98,70 96,50 90,36 Z"/>'
+                '<ellipse %s cx="102" cy="112" rx="20" ry="8"/>' % (W, W, W))
+
+
 ICONS = {
     "icon_back": icon('<path %s d="M78,24 L38,64 L78,104"/>' % WS),
     "icon_next": icon('<path %s d="M50,24 L90,64 L50,104"/>' % WS),
@@ -107,14 +125,11 @@ ICONS = {
     "icon_reset_view": icon('<path %s d="M24,46 V24 H46 M82,24 H104 V46 M104,82 V104 H82 M46,104 H24 V82"/>'
                             '<circle %s cx="64" cy="64" r="14"/>' % (WS, W)),
     "icon_help": icon('<path %s d="M44,44 C44,20 86,20 86,44 C86,60 64,60 64,78"/><circle %s cx="64" cy="102" r="9"/>' % (WS, W)),
-    # hints: a light bulb (show colours), a magnifier (show the reference), a magic wand (fill)
-    "icon_hint_0": icon('<path %s d="M64,14 C38,14 26,34 26,50 C26,66 40,74 44,90 H84 C88,74 102,66 102,50 C102,34 90,14 64,14 Z"/>'
-                        '<rect %s x="46" y="96" width="36" height="10" rx="5"/><rect %s x="52" y="110" width="24" height="8" rx="4"/>'
-                        % (W, W, W)),
-    "icon_hint_1": icon('<circle cx="54" cy="54" r="30" fill="none" stroke="#fff" stroke-width="14"/>'
-                        '<path %s d="M76,76 L106,106"/>' % WS.replace('14', '18')),
-    "icon_hint_2": icon('<path %s d="M28,100 L84,44"/><polygon %s points="%s"/>'
-                        % (WS, W, star_points(92, 36, 28, 12))),
+    # hints: a paint bucket pouring (fill a region), sparkles (blink what is left), "123" (number the regions)
+    "icon_hint_0": bucket(),
+    "icon_hint_1": icon(sparkle(58, 62, 44) + sparkle(100, 26, 16) + sparkle(100, 100, 12)),
+    "icon_hint_2": icon('<text x="62" y="88" text-anchor="middle" font-family="%s" font-weight="bold" font-size="64" '
+                        'letter-spacing="-4" %s>123</text>' % (FONT, W)),
     "icon_share": icon('<circle %s cx="94" cy="30" r="16"/><circle %s cx="34" cy="64" r="16"/><circle %s cx="94" cy="98" r="16"/>'
                        '<path %s d="M94,30 L34,64 L94,98"/>' % (W, W, W, WS.replace('14', '10'))),
     "icon_download": icon('<path %s d="M64,16 V76 M40,54 L64,78 L88,54 M22,90 V108 H106 V90"/>' % WS),

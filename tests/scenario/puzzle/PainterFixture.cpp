@@ -164,6 +164,10 @@ void PainterFixture::waitForVideo() {
       << "no rewarded video became ready";
 }
 
+void PainterFixture::useUpHints() {
+  for (int kind = 0; kind < 3; ++kind) GameConfig::setUserHints(kind, 0);
+}
+
 void PainterFixture::strokeOnPicture(float x) { backend.drag({x, 380}, {x, 640}, 0.25f); }
 
 int PainterFixture::pixelsOf(Color32 c) {

@@ -83,6 +83,9 @@ class PainterFixture : public EngineFixture {
   bool runUntil(const std::function<bool()>& cond, float limit);
   // Runs until the simulated networks have a rewarded video ready.
   void waitForVideo();
+  // Every hint counter at zero, as after all hints were used: a hint button then offers the
+  // refill video.
+  void useUpHints();
   // A stroke down the picture at screen x, from well inside its top to well inside its bottom.
   void strokeOnPicture(float x = 270);
   // Painted pixels of the working image that hold exactly `c`.

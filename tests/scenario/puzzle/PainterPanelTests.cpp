@@ -102,7 +102,10 @@ TEST_F(PainterFixture, TheBackKeyLeavesUnlessAPanelHoldsIt) {
          backend.seconds(1.6f);
          ASSERT_TRUE(manager().colorSelectionOpen());
        }, false},
-      {"watch video", [this] { tap("HintButton0"); }, false},
+      {"watch video", [this] {
+         useUpHints();
+         tap("HintButton0");
+       }, false},
       {"result panel", [this] {
          tap("DoneeButton");
          backend.seconds(1.1f);
@@ -144,6 +147,7 @@ TEST_F(PainterFixture, TheBackKeyLeavesUnlessAPanelHoldsIt) {
 }
 
 TEST_F(PainterFixture, BackKeyDeclinesTheVideoOfferAndPaintingResumes) {
+  useUpHints();
   openPainter(1);
   tap("HintButton2");
   EXPECT_TRUE(shown("watchVideo"));
@@ -205,6 +209,7 @@ TEST_F(PainterFixture, TheTutorialPagesThroughThreePagesAndStartsOverNextTime) {
 }
 
 TEST_F(PainterFixture, AWatchedVideoRefillsTheChosenHintAndASkippedOneChangesNothing) {
+  useUpHints();
   openPainter(1);
   RegionsManager& m = manager();
   waitForVideo();
@@ -225,7 +230,7 @@ TEST_F(PainterFixture, AWatchedVideoRefillsTheChosenHintAndASkippedOneChangesNot
   EXPECT_EQ(textOf("userHints1"), "3");
   EXPECT_EQ(object("userHints1").getComponent<Text>()->color, (Color{0, 0, 0, 1}));
   EXPECT_EQ(GameConfig::getUserHints(1), 3);
-  EXPECT_EQ(GameConfig::getUserHints(0), 9);
+  EXPECT_EQ(GameConfig::getUserHints(0), 0);
   EXPECT_EQ(m.toastsShown().back(), "Hints have been Rewarded");
   EXPECT_EQ(AdsMediation::rewardUserNow.subscriberCount(), 0u);
 
@@ -238,13 +243,14 @@ TEST_F(PainterFixture, AWatchedVideoRefillsTheChosenHintAndASkippedOneChangesNot
   ASSERT_TRUE(runUntil([&] { return analytics.has("videoSkipped"); }, 3));
   backend.frames(1);
   EXPECT_EQ(m.toastsShown().back(), "Video Skipped");
-  EXPECT_EQ(textOf("userHints2"), "9");
-  EXPECT_EQ(GameConfig::getUserHints(2), 9);
+  EXPECT_EQ(textOf("userHints2"), "0");
+  EXPECT_EQ(GameConfig::getUserHints(2), 0);
   EXPECT_EQ(AdsMediation::rewardUserNow.subscriberCount(), 0u);
 }
 
 TEST_F(PainterFixture, NoVideoReadyClosesTheOfferWithAToastAndToastsShareOnePanel) {
   ads->runtime.configs()["netG"].fill = false;
+  useUpHints();
   openPainter(1);
   RegionsManager& m = manager();
   tap("HintButton0");
@@ -255,7 +261,7 @@ TEST_F(PainterFixture, NoVideoReadyClosesTheOfferWithAToastAndToastsShareOnePane
   backend.frames(1);
   EXPECT_TRUE(shown("toast"));
   EXPECT_EQ(textOf("ToastText"), "Video Ad Not Available");
-  EXPECT_EQ(GameConfig::getUserHints(0), 9);
+  EXPECT_EQ(GameConfig::getUserHints(0), 0);
 
   // A second toast 1 s later replaces the text; the panel still goes 1.5 s after the first.
   backend.seconds(0.9f);
@@ -268,6 +274,7 @@ TEST_F(PainterFixture, NoVideoReadyClosesTheOfferWithAToastAndToastsShareOnePane
 
 TEST_F(PainterFixture, AVideoThatEndsAfterTheScreenWasLeftReachesNoOldScreen) {
   ads->runtime.configs()["netG"].videoSeconds = 4.0f;
+  useUpHints();
   openPainter(1);
   waitForVideo();
   tap("HintButton0");
@@ -284,7 +291,7 @@ TEST_F(PainterFixture, AVideoThatEndsAfterTheScreenWasLeftReachesNoOldScreen) {
   ASSERT_TRUE(runUntil([&] { return !ads->runtime.currentVideo(); }, 4));
   backend.seconds(0.5f);
   EXPECT_FALSE(analytics.has("videoCompleted"));
-  EXPECT_EQ(GameConfig::getUserHints(0), 9);
+  EXPECT_EQ(GameConfig::getUserHints(0), 0);
   EXPECT_TRUE(manager().toastsShown().empty());
 }
 

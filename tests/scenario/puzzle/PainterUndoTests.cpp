@@ -96,7 +96,8 @@ TEST_F(PainterFixture, ToastsStandWhereTheyHideNoControl) {
     ASSERT_FALSE(controls.empty()) << when;
     for (const Rect& c : controls) EXPECT_FALSE(overlaps(toast, c)) << when << ": a control at " << c.x << "," << c.y;
   };
-  // On the painting screen: no video is ready yet.
+  // On the painting screen: no video is ready yet for a hint counter at zero.
+  useUpHints();
   tap("HintButton0");
   tap("WatchVideoButton");
   backend.frames(1);

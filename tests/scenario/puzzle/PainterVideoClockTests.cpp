@@ -21,6 +21,7 @@ class PainterVideoTest : public PainterFixture {
   }
   void startHintVideo() {
     waitForVideo();
+    useUpHints();
     manager().onHintClick(0);
     tap("WatchVideoButton");
     backend.frames(1);
