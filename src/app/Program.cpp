@@ -316,7 +316,12 @@ int Program::run() {
     // In the browser this never returns: the page calls each frame, and the program object,
     // which the frames use, lives on the heap (see runProgram).
     connectTarget(engine_, [this] { return buildStateDump(engine_, &sections_).dump(); });
-    runMainLoop([this] { return stepFrame(); }, {});
+    // How much of the run was drawn, for the idle measurement in bench/ (and anyone curious).
+    runMainLoop([this] { return stepFrame(); }, [this] {
+      engine_.log().info("frames: " + std::to_string(engine_.framesDrawn()) + " drawn of " +
+                         std::to_string(engine_.time().frameCount) + " stepped in " +
+                         std::to_string(static_cast<long>(engine_.time().time)) + " s");
+    });
   }
 
   if (options_.screenshot) {
