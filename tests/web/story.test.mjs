@@ -34,6 +34,21 @@ const inMenu = (s) => s.scene.name === 'Main' && s.components.MainUiHandler?.gri
 const menuTile = (s, name) => s.components.MainUiHandler.tiles.find((t) => t.tag === 'Normal' && t.name === name);
 const isVisible = (s, name) => [...objects(s)].some((o) => o.name === name && o.activeInHierarchy);
 
+// A control that has come to rest (the result card's buttons grow in one after the other): the
+// same rectangle and scale a few frames apart.
+async function settled(page, name) {
+  let last = '';
+  for (let i = 0; i < 100; i++) {
+    const state = await gameState(page);
+    const o = [...objects(state)].find((x) => x.name === name && x.activeInHierarchy);
+    const now = o ? JSON.stringify([o.rect, o.scale]) : '';
+    if (now && now === last) return state;
+    last = now;
+    await nextFrame(page, 5);
+  }
+  throw new Error(`${name} never came to rest`);
+}
+
 // The tutorial follows the title card at every start of the game, a reload included.
 async function closeTutorial(page, ratio) {
   await waitFor(page, 'the menu', inMenu, 30000);
@@ -144,7 +159,8 @@ test('a first visit paints picture 1, earns its stars, shares it and finds pictu
 
   // Sharing asks a grown-up first (press and hold), then hands the picture and the invitation to
   // the browser: its share sheet, or where it has none a download and the clipboard.
-  await tap(page, ratio, await gameState(page), 'ShareButton');
+  state = await settled(page, 'ShareButton');
+  await tap(page, ratio, state, 'ShareButton');
   state = await waitFor(page, 'the grown-up check', (s) => isVisible(s, 'GrownUpHold'), 5000);
   const hold = centre(findObject(state, 'GrownUpHold'), ratio);
   await page.touchscreen.touchStart(hold.x, hold.y);
