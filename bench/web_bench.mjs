@@ -2,15 +2,12 @@
 // menu answers after navigation, what is downloaded until then, the painting screen's frame
 // times while a finger paints, and the memory the page holds. Reports; asserts nothing.
 //   node bench/web_bench.mjs            (after scripts/web --build-only and npm ci in tests/web)
-import { centre, findObject, gameState, launch, nextFrame, serveSite, stroke, tap, waitFor } from '../tests/web/lib.mjs';
+import { isVisible, launch, nextFrame, serveSite, stroke, tap, waitFor } from '../tests/web/lib.mjs';
 
 const MiB = 1024 * 1024;
 const quantile = (xs, q) => {
   const s = [...xs].sort((a, b) => a - b);
   return s[Math.min(s.length - 1, Math.floor(q * s.length))];
-};
-const visible = (s, name) => {
-  try { findObject(s, name); return true; } catch { return false; }
 };
 
 const server = await serveSite();
@@ -25,11 +22,11 @@ try {
   const menuMs = Date.now() - start;
   const firstBytes = server.stats.sent;
   const firstFiles = server.stats.requests.slice();
-  state = await waitFor(page, 'the tutorial', (s) => visible(s, 'CloseTutorial'), 30000);
+  state = await waitFor(page, 'the tutorial', (s) => isVisible(s, 'CloseTutorial'), 30000);
   const tapsMs = Date.now() - start;
 
   await tap(page, ratio, state, 'CloseTutorial');
-  state = await waitFor(page, 'the menu without the tutorial', (s) => !visible(s, 'CloseTutorial'));
+  state = await waitFor(page, 'the menu without the tutorial', (s) => !isVisible(s, 'CloseTutorial'));
   await tap(page, ratio, state, '0', 'Normal');
   state = await waitFor(page, 'the painting screen', (s) => s.scene.name === 'Painter' && s.components.MobilePaint?.usable, 30000);
   await nextFrame(page, 30);

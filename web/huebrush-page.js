@@ -13,8 +13,6 @@
   // and the program finishes each save (file rename, store commit) inside one frame, so a sync
   // never sees half of one.
   let dirty = false, scheduled = false, syncing = false;
-  page.storageError = null;
-  page.syncCount = 0;
   function flush() {
     scheduled = false;
     if (!dirty || syncing) return;
@@ -22,9 +20,7 @@
     syncing = true;
     FS.syncfs(false, function (err) {
       syncing = false;
-      page.syncCount++;
       if (err) {
-        page.storageError = String(err);
         console.warn('huebrush: could not store the data folder: ' + err);
       }
       if (dirty) flush();
@@ -64,7 +60,6 @@
     addRunDependency('huebrush-data');
     FS.syncfs(true, function (err) {
       if (err) {
-        page.storageError = String(err);
         console.warn('huebrush: could not read the stored data folder: ' + err);
       }
       watchWrites();

@@ -286,7 +286,7 @@ int Program::run() {
     // In the browser this never returns: the page calls each frame, and the program object,
     // which the frames use, lives on the heap (see runProgram).
     connectTarget(engine_, [this] { return buildStateDump(engine_, &sections_).dump(); });
-    runMainLoop([this] { return stepFrame(); }, {});
+    runMainLoop([this] { return stepFrame(); });
   }
 
   if (options_.screenshot) {

@@ -492,17 +492,24 @@ void MobilePaint::endStroke() {
   stayInRegion_ = false;
 }
 
-bool MobilePaint::undoLastStroke() {
-  const bool held = undo_.strokeOpen();
-  const bool inRegion = stayInRegion_;
+MobilePaint::HeldStroke MobilePaint::holdStroke() {
+  HeldStroke held{undo_.strokeOpen(), stayInRegion_};
   endStroke();
+  return held;
+}
+
+void MobilePaint::resumeStroke(HeldStroke held, int colouredCount) {
+  // A finger still down paints on as a new stroke, in the same region, so that every change
+  // stays one that can be taken back.
+  if (!held.open) return;
+  undo_.beginStroke(colouredCount);
+  stayInRegion_ = held.inRegion;
+}
+
+bool MobilePaint::undoLastStroke() {
+  const HeldStroke held = holdStroke();
   const auto restored = undo_.undo(pixels, markedPixels);
-  if (held) {
-    // A finger still down paints on as a new stroke, in the same region, so that every change
-    // stays one that can be taken back.
-    undo_.beginStroke(restored ? restored->coloredPixelsCount : coloredPixelsCount);
-    stayInRegion_ = inRegion;
-  }
+  resumeStroke(held, restored ? restored->coloredPixelsCount : coloredPixelsCount);
   if (!restored) return false;
   coloredPixelsCount = restored->coloredPixelsCount;
   markDirty(restored->rowBegin, restored->rowEnd);
@@ -549,8 +556,7 @@ bool MobilePaint::fillRegion(std::uint32_t label, Color32 colour) {
   if (!usable_ || label == RegionLabels::kOutline || label > static_cast<std::uint32_t>(regions_.count())) return false;
   // A stroke of its own, so that one undo takes the whole fill back; a finger still down goes
   // on as a fresh stroke after it.
-  const bool held = undo_.strokeOpen();
-  const bool inRegion = stayInRegion_;
+  const HeldStroke held = holdStroke();
   beginStroke();
   const std::uint8_t bytes[4] = {colour.r, colour.g, colour.b, colour.a};
   std::uint32_t colourWord;
@@ -570,10 +576,7 @@ bool MobilePaint::fillRegion(std::uint32_t label, Color32 colour) {
   }
   coloredPixelsCount = painted;
   endStroke();
-  if (held) {
-    undo_.beginStroke(coloredPixelsCount);
-    stayInRegion_ = inRegion;
-  }
+  resumeStroke(held, coloredPixelsCount);
   markDirty(box.minY, box.maxY + 1);
   textureNeedsUpdate = true;
   // A fill can reach the limit with no stamp to follow it, so the button is shown at once.

@@ -126,6 +126,13 @@ class MobilePaint : public platform::Component {
   bool castAt(Vec2 screen);
   void prepareBrushSpans();
   void markDirty(int rowBegin, int rowEnd);
+  // A stroke open when a whole step (an undo, a fill) comes is closed for it and then goes on.
+  struct HeldStroke {
+    bool open = false;
+    bool inRegion = false;
+  };
+  HeldStroke holdStroke();
+  void resumeStroke(HeldStroke held, int colouredCount);
   bool doneLimitReached() const;
   void showResultButtonOnceDone();
   void fail(std::string_view line);

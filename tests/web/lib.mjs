@@ -112,6 +112,9 @@ export function findObject(state, name, tag) {
   return found[0];
 }
 
+// Whether an active object of that name is in the scene.
+export const isVisible = (state, name) => [...objects(state)].some((o) => o.name === name && o.activeInHierarchy);
+
 // Canvas pixels (the dump's) to CSS pixels (what touches use).
 export function centre(object, ratio) {
   const [x, y, w, h] = object.rect;

@@ -8,7 +8,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { centre, findObject, gameState, launch, nextFrame, objects, serveSite, siteDir, stroke, tap, waitFor } from './lib.mjs';
+import { centre, findObject, gameState, isVisible, launch, nextFrame, objects, serveSite, siteDir, stroke, tap, waitFor } from './lib.mjs';
 
 const shots = process.env.HB_WEB_SHOTS;  // a folder to keep the story's screenshots in
 let server, browser;
@@ -32,7 +32,6 @@ async function shot(name) {
 // The menu answers once its title card (the loading panel) has gone.
 const inMenu = (s) => s.scene.name === 'Main' && s.components.MainUiHandler?.gridBuilt && !isVisible(s, 'loadingPanel');
 const menuTile = (s, name) => s.components.MainUiHandler.tiles.find((t) => t.tag === 'Normal' && t.name === name);
-const isVisible = (s, name) => [...objects(s)].some((o) => o.name === name && o.activeInHierarchy);
 
 // A control that has come to rest (the result card's buttons grow in one after the other): the
 // same rectangle and scale a few frames apart.

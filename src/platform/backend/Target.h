@@ -24,11 +24,10 @@ struct TargetTraits {
 };
 const TargetTraits& targetTraits();
 
-// Runs `frame` until it returns false, then `finished`. On the desktop this is a plain loop and
-// returns when done. In the browser the page's animation frames call `frame`: this call never
-// returns to its caller and `finished` runs after the last frame, so whatever the two use must
-// live on the heap, not on the caller's stack.
-void runMainLoop(std::function<bool()> frame, std::function<void()> finished);
+// Runs `frame` until it returns false. On the desktop this is a plain loop and returns when done.
+// In the browser the page's animation frames call `frame` and this call never returns to its
+// caller, so whatever `frame` uses must live on the heap, not on the caller's stack.
+void runMainLoop(std::function<bool()> frame);
 
 // Where assets are served beside the program instead of shipped with it (the browser build's
 // pictures), what fetches them into the asset folder; null where every asset is at hand.

@@ -15,6 +15,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/core/Quote.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/FileIo.h"
 
@@ -98,13 +99,6 @@ bool readValue(sqlite3_stmt* stmt, int column, PrefValue& out) {
 // An empty view may carry a null pointer, which SQLite binds as NULL rather than as the empty
 // text: the write would then fail (keys are NOT NULL) or the delete would match nothing.
 const char* textOf(std::string_view text) { return text.data() ? text.data() : ""; }
-
-std::string quoted(std::string_view key) {
-  std::string text(1, '"');
-  text += key;
-  text += '"';
-  return text;
-}
 
 // First free "<file>.corrupt-<n>", so that repeated damage never overwrites an earlier copy.
 std::filesystem::path asideName(const std::filesystem::path& file) {
@@ -401,14 +395,14 @@ void Prefs::reportWrite(int rc, std::string_view key, std::string_view action) {
     // Another copy of the game took the lock (or the file became read-only) after we opened it:
     // waiting two seconds on every later write would freeze the game, so the rest of the run
     // keeps its changes in memory, as a store opened read-only does.
-    log("prefs: cannot " + std::string(action) + " " + quoted(key) + " in " + file_.string() + " (" +
+    log("prefs: cannot " + std::string(action) + " " + quoteWord(key) + " in " + file_.string() + " (" +
         sqlite3_errmsg(db_) + "); changes are kept for this run only");
     closeDatabase();
     readOnly_ = true;
     return;
   }
   if (!writeFailing_)
-    log("prefs: cannot " + std::string(action) + " " + quoted(key) + " in " + file_.string() + " (" +
+    log("prefs: cannot " + std::string(action) + " " + quoteWord(key) + " in " + file_.string() + " (" +
         sqlite3_errmsg(db_) + "); the change holds for this run only");
   writeFailing_ = true;
 }
@@ -454,7 +448,7 @@ void Prefs::setInt(std::string_view key, int value) { store(key, PrefValue(value
 
 void Prefs::setFloat(std::string_view key, float value) {
   if (std::isnan(value)) {
-    log("prefs: refusing to store NaN under " + quoted(key) + "; the old value is kept");
+    log("prefs: refusing to store NaN under " + quoteWord(key) + "; the old value is kept");
     return;
   }
   store(key, PrefValue(value));

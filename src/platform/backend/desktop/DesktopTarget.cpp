@@ -9,10 +9,9 @@ const TargetTraits& targetTraits() {
   return traits;
 }
 
-void runMainLoop(std::function<bool()> frame, std::function<void()> finished) {
+void runMainLoop(std::function<bool()> frame) {
   while (frame()) {
   }
-  if (finished) finished();
 }
 
 Resources::Fetcher assetFetcher() { return {}; }

@@ -13,10 +13,6 @@ namespace hb::platform {
 
 namespace {
 
-struct MainLoop {
-  std::function<bool()> frame;
-  std::function<void()> finished;
-};
 
 // What the page can ask of the running program (hb_state_json); set once by connectTarget.
 struct PageLink {
@@ -32,14 +28,13 @@ PageLink& pageLink() {
 EM_JS(void, noteFrameTime, (double ms), { if (Module.hbPage) Module.hbPage.noteFrameTime(ms); });
 
 void runFrame(void* arg) {
-  auto* loop = static_cast<MainLoop*>(arg);
+  auto* frame = static_cast<std::function<bool()>*>(arg);
   const double start = emscripten_get_now();
-  const bool more = loop->frame();
+  const bool more = (*frame)();
   noteFrameTime(emscripten_get_now() - start);
   if (more) return;
   emscripten_cancel_main_loop();
-  if (loop->finished) loop->finished();
-  delete loop;
+  delete frame;
 }
 
 // Counts the back gestures the page has seen since the last call (see huebrush-page.js).
@@ -73,10 +68,10 @@ const TargetTraits& targetTraits() {
   return traits;
 }
 
-void runMainLoop(std::function<bool()> frame, std::function<void()> finished) {
+void runMainLoop(std::function<bool()> frame) {
   // 0 frames a second: the browser's own pace (requestAnimationFrame). With the last argument
   // true this call unwinds to the browser instead of returning.
-  emscripten_set_main_loop_arg(runFrame, new MainLoop{std::move(frame), std::move(finished)}, 0, true);
+  emscripten_set_main_loop_arg(runFrame, new std::function<bool()>(std::move(frame)), 0, true);
 }
 
 Resources::Fetcher assetFetcher() { return fetchAsset; }
