@@ -49,3 +49,9 @@ hb_install_browser_test_deps() {
   command -v npm >/dev/null || extra+=(npm)
   hb_install_deps "${extra[@]}"
 }
+
+# The idle measurement (bench/idle_bench.sh) runs the program in a window: on a machine without
+# a display it starts a virtual one.
+hb_install_idle_bench_deps() {
+  hb_install_deps xvfb
+}

@@ -44,6 +44,11 @@ namespace {
 constexpr float kHeadlessStep = 1.0f / 60.0f;
 constexpr double kFramePeriod = 1.0 / 60.0;
 constexpr float kMaxFrameDt = 0.1f;          // a stall (window dragged, debugger) is not a time jump
+// The longest the loop sleeps when nothing is due: a component may poll for something that
+// schedules nothing (a result from elsewhere), and this bounds how late it sees it.
+constexpr double kMaxIdleWait = 0.25;
+// A hidden window steps the game this often: time, routines and calls go on, nothing is drawn.
+constexpr double kHiddenFramePeriod = 0.1;
 constexpr float kHeadlessIdleSeconds = 1.0f;  // headless without a script: the first scene for a second
 constexpr int kMinSize = 16, kMaxSize = 8192;
 
@@ -94,6 +99,8 @@ class Program final : public ScriptHost {
  private:
   bool setUp(std::string& error);
   void shutDown();
+  double idleSeconds() const;
+  double waitWhileIdle();
   std::string chooseScene(std::string& error);
 
   ProgramOptions options_;
@@ -221,8 +228,30 @@ std::string Program::chooseScene(std::string& error) {
   return scenes.hasScene("Main") ? std::string("Main") : scenes.sceneNameAt(0);
 }
 
+// How long the window's loop may sleep before its next frame: none while frames draw or work is
+// under way, else until the engine's next timed routine or call (bounded).
+double Program::idleSeconds() const {
+  if (backend_->hidden()) return kHiddenFramePeriod;
+  if (engine_.lastFrameDrawn() || fileRequests_->pendingCount() > 0) return 0;
+  return std::min(engine_.secondsUntilDue(), kMaxIdleWait);
+}
+
+// Sleeps out the idle time left since the last frame, waking early for any event; returns the
+// seconds slept, which count as game time like any other (the 1 s timer keeps its pace).
+double Program::waitWhileIdle() {
+  const auto start = std::chrono::steady_clock::now();
+  const std::chrono::duration<double> since = start - lastFrame_;
+  const double rest = idleSeconds() - since.count();
+  if (rest <= kFramePeriod) return 0;
+  backend_->waitForEvent(rest);
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 bool Program::stepFrame() {
   if (engine_.quitRequested()) return false;
+  // The host paces the browser's frames; headless frames are simulated and never wait.
+  const bool ownPace = !options_.headless && !targetTraits().pacedByHost;
+  const double slept = ownPace && !firstFrame_ ? waitWhileIdle() : 0;
   if (!backend_->pollEvents()) return false;
   float dt = kHeadlessStep;
   if (!options_.headless) {
@@ -231,12 +260,13 @@ bool Program::stepFrame() {
     auto now = std::chrono::steady_clock::now();
     if (!firstFrame_) {
       std::chrono::duration<double> since = now - lastFrame_;
-      if (since.count() < kFramePeriod && !targetTraits().pacedByHost) {
+      if (since.count() < kFramePeriod && ownPace) {
         std::this_thread::sleep_for(std::chrono::duration<double>(kFramePeriod - since.count()));
         now = std::chrono::steady_clock::now();
         since = now - lastFrame_;
       }
-      dt = std::min(static_cast<float>(since.count()), kMaxFrameDt);
+      // An idle sleep is no stall: its time all counts.
+      dt = std::min(static_cast<float>(since.count()), kMaxFrameDt + static_cast<float>(slept));
     }
     lastFrame_ = now;
   }
@@ -287,6 +317,10 @@ int Program::run() {
     // which the frames use, lives on the heap (see runProgram).
     connectTarget(engine_, [this] { return buildStateDump(engine_, &sections_).dump(); });
     runMainLoop([this] { return stepFrame(); });
+    // How much of the run was drawn, for the idle measurement in bench/ (and anyone curious).
+    engine_.log().info("frames: " + std::to_string(engine_.framesDrawn()) + " drawn of " +
+                       std::to_string(engine_.time().frameCount) + " stepped in " +
+                       std::to_string(static_cast<long>(engine_.time().time)) + " s");
   }
 
   if (options_.screenshot) {

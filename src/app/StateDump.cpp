@@ -112,6 +112,7 @@ json buildStateDump(platform::Engine& engine, const platform::DumpSections* sect
   const auto& scene = engine.scenes().activeScene();
   out["scene"] = {{"name", scene.name}, {"buildIndex", scene.buildIndex}};
   out["frame"] = engine.time().frameCount;
+  out["framesDrawn"] = engine.framesDrawn();  // frames that differed from the one on screen
   out["time"] = engine.time().time;
   out["screen"] = {{"width", engine.screen().width}, {"height", engine.screen().height}, {"dpi", engine.screen().dpi}};
   Walker w{engine};

@@ -15,7 +15,7 @@ class Prefs;
 namespace hb::app {
 
 // Top-level members the dump writes itself; sections with these names are not written.
-inline constexpr const char* kReservedDumpKeys[] = {"scene", "frame", "time", "screen", "objects", "components"};
+inline constexpr const char* kReservedDumpKeys[] = {"scene", "frame", "framesDrawn", "time", "screen", "objects", "components"};
 
 nlohmann::json buildStateDump(platform::Engine& engine, const platform::DumpSections* sections);
 

@@ -153,11 +153,24 @@ void Engine::step(float dt) {
   routines_.resumeFrameWaits(time_.time, time_.frameCount, log_);
   tweens_.advance(dt, log_);
   scheduler_.runDue(time_.time, time_.frameCount, log_);
-  if (renderer_) renderer_->renderFrame(*this);
+  lastFrameDrawn_ = renderer_ && renderer_->renderFrame(*this);
+  if (lastFrameDrawn_) ++framesDrawn_;
   routines_.resumeEndOfFrame(time_.time, time_.frameCount, log_);
   flushDestroyed();
   scenes_.switchIfReady();
   ++time_.frameCount;
+}
+
+double Engine::secondsUntilDue() const {
+  if (tweens_.count() > 0 || scenes_.isLoading() || input_.anyHeld() || input_.hasPending() || !awakeQueue_.empty())
+    return 0;
+  for (auto& o : objects_) {
+    if (o->isDestroying() || !o->activeInHierarchy()) continue;
+    for (auto& c : o->components_)
+      if (c->awoken_ && c->enabled && !c->started_) return 0;
+  }
+  const double due = std::min(routines_.nextResume(time_.time), scheduler_.nextDue());
+  return std::max(0.0, due - time_.time);
 }
 
 void Engine::destroyNow(GameObject& g) {

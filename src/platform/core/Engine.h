@@ -22,11 +22,12 @@
 
 namespace hb::platform {
 
-// Draws a finished frame; the SDL backend implements it, tests may leave it out.
+// Draws a finished frame; the SDL backend implements it, tests may leave it out. Returns
+// whether it drew: a frame that would look exactly like the one on screen is not drawn.
 class FrameRenderer {
  public:
   virtual ~FrameRenderer() = default;
-  virtual void renderFrame(Engine& engine) = 0;
+  virtual bool renderFrame(Engine& engine) = 0;
 };
 
 struct Screen {
@@ -90,6 +91,15 @@ class Engine {
   // The frame loop.
   void step(float dt);
   void setRenderer(FrameRenderer* renderer) { renderer_ = renderer; }
+  // Frames the renderer actually drew, and whether the last step drew one.
+  long framesDrawn() const { return framesDrawn_; }
+  bool lastFrameDrawn() const { return lastFrameDrawn_; }
+  // Game seconds from now during which no frame can differ unless input arrives: 0 when the
+  // next frame has work already (a tween runs, a routine waits for a frame or a condition, a
+  // scene loads, a finger or button is held, an object has yet to start), else the time to the
+  // earliest timed routine or call by name; infinity when nothing is scheduled. A program with
+  // a window may wait that long when its last frame drew nothing.
+  double secondsUntilDue() const;
   // Called at the start of every frame, before input (file-request completions, audio).
   void addFrameStartHook(std::function<void()> hook) { frameStartHooks_.push_back(std::move(hook)); }
   // Runs once the frame's input is in and before any component reads it (an overlay that owns
@@ -145,6 +155,8 @@ class Engine {
   bool anyDestroyed_ = false;
   bool quitRequested_ = false;
   bool firstFrame_ = true;
+  long framesDrawn_ = 0;
+  bool lastFrameDrawn_ = false;
 };
 
 }  // namespace hb::platform

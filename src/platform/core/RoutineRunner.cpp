@@ -1,6 +1,7 @@
 #include "platform/core/RoutineRunner.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -79,6 +80,16 @@ void RoutineRunner::resumeFrameWaits(double now, long frame, Log& log) {
     if (ready) step(*s, now, frame, log);
   }
   sweep();
+}
+
+double RoutineRunner::nextResume(double now) const {
+  double next = std::numeric_limits<double>::infinity();
+  for (const auto& s : routines_) {
+    if (s->done) continue;
+    if (s->handle.promise().wait.kind != RoutineWait::Kind::Seconds) return now;
+    next = std::min(next, s->resumeAt);
+  }
+  return next;
 }
 
 void RoutineRunner::resumeEndOfFrame(double now, long frame, Log& log) {

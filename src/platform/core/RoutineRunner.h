@@ -42,6 +42,9 @@ class RoutineRunner {
   // Resumes the routines waiting for the end of the frame.
   void resumeEndOfFrame(double now, long frame, Log& log);
   std::size_t count() const { return routines_.size(); }
+  // When the next routine can resume: `now` for one waiting for a frame, a condition or the
+  // end of a frame, the earliest time of a timed wait, else infinity.
+  double nextResume(double now) const;
 
  private:
   void step(RoutineState& s, double now, long frame, Log& log);

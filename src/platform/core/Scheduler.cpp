@@ -1,6 +1,7 @@
 #include "platform/core/Scheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/core/Component.h"
 #include "platform/core/Log.h"
@@ -22,6 +23,13 @@ bool Scheduler::isInvoking(const Component* target, const std::string& method) c
   return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) {
     return !e.cancelled && e.key == target && e.method == method;
   });
+}
+
+double Scheduler::nextDue() const {
+  double next = std::numeric_limits<double>::infinity();
+  for (const Entry& e : entries_)
+    if (!e.cancelled) next = std::min(next, e.due);
+  return next;
 }
 
 void Scheduler::runDue(double now, long frame, Log& log) {

@@ -20,6 +20,8 @@ class Scheduler {
   // once), but no entry runs twice in one frame.
   void runDue(double now, long frame, Log& log);
   std::size_t count() const { return entries_.size(); }
+  // The earliest due time of a pending call, or infinity.
+  double nextDue() const;
 
  private:
   struct Entry {

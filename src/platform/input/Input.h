@@ -3,7 +3,9 @@
 // pixels with the origin at the bottom left. Events that would hide a phase (a press and its
 // release in the same frame) are carried over to the next frame, so every press is seen.
 #pragma once
+#include <algorithm>
 #include <deque>
+#include <iterator>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -70,6 +72,11 @@ class Input {
   // True once a mouse has been used: desktop, where the mouse is the primary pointer.
   bool mousePresent() const { return mousePresent_; }
   bool hasPending() const { return !queue_.empty(); }
+  // A finger, button or key is down: the game may act on the hold itself, event or not.
+  bool anyHeld() const {
+    return !touches_.empty() || std::any_of(std::begin(held_), std::end(held_), [](bool b) { return b; }) ||
+           std::any_of(std::begin(keyHeld_), std::end(keyHeld_), [](bool b) { return b; });
+  }
 
  private:
   enum class Ev { TouchDown, TouchMove, TouchUp, TouchCancel, MouseDown, MouseMove, MouseUp, MouseCancel, KeyDown, KeyUp, Wheel };

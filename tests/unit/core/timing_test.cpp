@@ -1,6 +1,9 @@
 // Routines and calls by name on the fixed 1/60 s clock.
 #include <gmock/gmock.h>
 
+#include <functional>
+#include <limits>
+
 #include "EngineFixture.h"
 #include "Recorder.h"
 
@@ -133,4 +136,35 @@ TEST_F(Timing, AnUnknownCallIsLoggedNotCrashed) {
   w.invoke("Gone", 0);
   backend.frames(1);
   EXPECT_FALSE(engine.log().contains("has no method"));
+}
+
+// What a window's loop may sleep through: nothing until the next timed routine or call, and no
+// sleep at all while anything wants the very next frame.
+TEST_F(Timing, SecondsUntilDueIsTheNextTimedMomentOrNoneWhileAFrameHasWork) {
+  auto& w = waiter();
+  backend.frames(1);  // started
+  EXPECT_EQ(engine.secondsUntilDue(), std::numeric_limits<double>::infinity()) << "nothing scheduled";
+  w.invokeRepeating("Tick", 1.0f, 1.0f);
+  w.startRoutine(w.waitSeconds(0.5f));
+  EXPECT_NEAR(engine.secondsUntilDue(), 0.5, 1e-9) << "the routine wakes first";
+  backend.seconds(0.55f);
+  EXPECT_NEAR(engine.secondsUntilDue(), 1.0 - engine.time().time, 1e-9) << "then the call";
+
+  struct Case {
+    const char* what;
+    std::function<void()> make, undo;
+  };
+  const std::vector<Case> busy = {
+      {"a routine waiting for a condition", [&] { w.startRoutine(w.waitFlag()); }, [&] { w.flag = true; }},
+      {"a running tween", [&] { engine.tweens().moveTo(w.gameObject(), {5, 0, 0}, {.time = 0.2f}); }, [] {}},
+      {"a held finger", [&] { backend.touchDown(0, {10, 10}); }, [&] { backend.touchUp(0, {10, 10}); }},
+      {"an object yet to start", [&] { engine.createObject("new").addComponent<Waiter>(); }, [] {}},
+  };
+  for (const Case& c : busy) {
+    c.make();
+    EXPECT_EQ(engine.secondsUntilDue(), 0) << c.what;
+    c.undo();
+    backend.seconds(0.3f);
+    EXPECT_GT(engine.secondsUntilDue(), 0) << c.what << " is over";
+  }
 }

@@ -1,6 +1,7 @@
 #include "platform/backend/sdl/SdlBackend.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/render/FramePasses.h"
@@ -115,19 +116,55 @@ void SdlBackend::handleEvent(const SDL_Event& event) {
       engine_.quit();
       return;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
-        updateSizes();
+      handleWindowEvent(event.window);
       input_.handle(event);  // losing focus lifts what is held
       return;
     case SDL_RENDER_TARGETS_RESET:
-      // The GPU dropped the targets' content; the next frame redraws every pass anyway.
+      // The GPU dropped the targets' content: the next frame redraws every pass.
+      requestRedraw();
       return;
     case SDL_RENDER_DEVICE_RESET:
       draw_->forgetTextures();  // every GPU texture is gone; they are sent again when drawn
+      requestRedraw();
       return;
     default:
       input_.handle(event);
   }
+}
+
+void SdlBackend::handleWindowEvent(const SDL_WindowEvent& event) {
+  switch (event.event) {
+    case SDL_WINDOWEVENT_HIDDEN:
+    case SDL_WINDOWEVENT_MINIMIZED:
+      hidden_ = true;
+      return;
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      // Uncovered or back on screen: what the window shows may be stale or gone.
+      hidden_ = false;
+      requestRedraw();
+      return;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+      updateSizes();
+      requestRedraw();
+      return;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      requestRedraw();  // a window manager may repaint the frame around the canvas
+      return;
+    default:
+      return;
+  }
+}
+
+void SdlBackend::waitForEvent(double seconds) {
+  if (!window_ || seconds <= 0) return;
+  // Whole milliseconds, rounded up: waking a little early would only find nothing due yet.
+  const double ms = std::ceil(seconds * 1000.0);
+  SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min(ms, 60'000.0)));
 }
 
 bool SdlBackend::pollEvents() {
@@ -139,10 +176,16 @@ bool SdlBackend::pollEvents() {
   return !closed_;
 }
 
-void SdlBackend::renderFrame(Engine& engine) {
+bool SdlBackend::renderFrame(Engine& engine) {
+  if (hidden_) return false;
   std::vector<RenderPass> passes = collectFramePasses(engine);
-  draw_->execute(passes, canvasW_, canvasH_, static_cast<std::uint64_t>(engine.time().frameCount));
+  if (!changes_.differ(passes, canvasW_, canvasH_)) return false;
+  // The renderer counts the frames it draws: its caches keep what consecutive drawn frames use,
+  // however long the screen stood still between them.
+  draw_->execute(passes, canvasW_, canvasH_, static_cast<std::uint64_t>(engine.framesDrawn() + 1));
   draw_->present();
+  changes_.remember(passes, canvasW_, canvasH_);
+  return true;
 }
 
 }  // namespace hb::platform

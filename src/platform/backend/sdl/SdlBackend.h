@@ -12,6 +12,7 @@
 #include "platform/backend/sdl/SdlInput.h"
 #include "platform/backend/sdl/SdlRenderer.h"
 #include "platform/core/Engine.h"
+#include "platform/render/FrameChanges.h"
 
 namespace hb::platform {
 
@@ -35,8 +36,16 @@ class SdlBackend final : public FrameRenderer {
   SdlBackend(const SdlBackend&) = delete;
   SdlBackend& operator=(const SdlBackend&) = delete;
 
-  // FrameRenderer: collects the frame's passes, draws and presents them.
-  void renderFrame(Engine& engine) override;
+  // FrameRenderer: collects the frame's passes and, when they differ from the frame on screen
+  // (or the window asked for a redraw), draws and presents them. Nothing while the window is
+  // hidden or minimised.
+  bool renderFrame(Engine& engine) override;
+  // The next frame draws even if nothing in it changed (the screen's content was lost).
+  void requestRedraw() { changes_.forget(); }
+  // Whether nobody can see the window (hidden or minimised).
+  bool hidden() const { return hidden_; }
+  // Sleeps until an event arrives or `seconds` pass; returns at once headless.
+  void waitForEvent(double seconds);
 
   // Feeds pending window events to the engine input, then advances the synthetic gestures.
   // False once the window was closed. Headless: nothing to poll, always true.
@@ -55,6 +64,7 @@ class SdlBackend final : public FrameRenderer {
  private:
   SdlBackend(Engine& engine) : engine_(engine), input_(engine.input()) {}
   void updateSizes();
+  void handleWindowEvent(const SDL_WindowEvent& event);
 
   Engine& engine_;
   SDL_Window* window_ = nullptr;
@@ -65,6 +75,8 @@ class SdlBackend final : public FrameRenderer {
   int canvasW_ = 0, canvasH_ = 0;
   bool videoStarted_ = false;
   bool closed_ = false;
+  bool hidden_ = false;
+  FrameChanges changes_;
 };
 
 }  // namespace hb::platform

@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# What the game costs while nobody touches it: the real program in a window (on Xvfb when there
+# is no display) for a fixed wall time on each screen, with CPU seconds used per wall second,
+# frames drawn and resident memory read from /proc. Tux Paint, when installed, idles in the same
+# run for comparison. Asserts nothing; see bench/README.md for the budgets.
+#
+#   bench/idle_bench.sh [SECONDS]       (default 20 s a screen; run from the repository root)
+#
+# Environment: HB_PROGRAM (default build/release/huebrush), HB_CPUS (default 2-14: the cores the
+# program may use), HB_SIZE (default 540x960).
+set -euo pipefail
+
+seconds=${1:-20}
+program=${HB_PROGRAM:-build/release/huebrush}
+cpus=${HB_CPUS:-2-14}
+size=${HB_SIZE:-540x960}
+warmup=5
+ticks=$(getconf CLK_TCK)
+work=$(mktemp -d)
+xvfb_pid=""
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+[ -x "$program" ] || { echo "error: $program is not built (scripts/test builds it)" >&2; exit 1; }
+
+if [ -z "${DISPLAY:-}" ]; then
+  if ! command -v Xvfb >/dev/null; then
+    source "$(dirname "$0")/../scripts/deps.sh"
+    hb_install_idle_bench_deps
+  fi
+  for n in $(seq 90 130); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
+  done
+  taskset -c "$cpus" Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  export DISPLAY=$display
+  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+fi
+
+# CPU ticks (user + system, every thread) of a process; the name in field 2 may hold spaces.
+cpu_ticks() { sed 's/^.*) //' "/proc/$1/stat" | awk '{print $12 + $13}'; }
+rss_mib() { awk '/^VmRSS:/ {printf "%.1f", $2 / 1024}' "/proc/$1/status"; }
+
+# Runs a started process for the warm-up, then measures it for $seconds; prints
+# "cpu_per_wall rss_mib".
+measure() {
+  local pid=$1
+  sleep "$warmup"
+  local t0 w0 t1 w1
+  t0=$(cpu_ticks "$pid"); w0=$(date +%s.%N)
+  sleep "$seconds"
+  t1=$(cpu_ticks "$pid"); w1=$(date +%s.%N)
+  awk -v a="$t0" -v b="$t1" -v s="$w0" -v e="$w1" -v hz="$ticks" -v rss="$(rss_mib "$pid")" \
+    'BEGIN {printf "%.4f %s\n", (b - a) / hz / (e - s), rss}'
+}
+
+# A data folder where the first run's tutorial has been seen, so that the menu is what shows.
+data="$work/data"
+printf 'wait 3.5\ntap CloseTutorial\nwait 1\n' > "$work/prep.hbs"
+taskset -c "$cpus" "$program" --headless --data-dir "$data" --script "$work/prep.hbs" 2>/dev/null
+
+printf '%-10s %10s %14s %10s\n' screen "cpu/wall" "frames drawn/s" "RSS MiB"
+for scene in Painter Main; do
+  log="$work/$scene.log"
+  taskset -c "$cpus" "$program" --data-dir "$data" --scene "$scene" --size "$size" 2>"$log" &
+  pid=$!
+  read -r cpu rss < <(measure "$pid")
+  kill -TERM "$pid"
+  wait "$pid" || true
+  # The program's closing line: "frames: N drawn of M stepped in S s".
+  drawn=$(sed -n 's/.*frames: \([0-9]*\) drawn of [0-9]* stepped in \([0-9]*\) s.*/\1 \2/p' "$log")
+  fps=$(awk -v d="${drawn% *}" -v s="${drawn#* }" 'BEGIN {if (s > 0) printf "%.1f", d / s; else print "?"}')
+  printf '%-10s %10s %14s %10s\n' "$scene" "$cpu" "$fps" "$rss"
+  [ "$scene" = Painter ] && ours_painter_cpu=$cpu && ours_painter_rss=$rss
+done
+
+if command -v tuxpaint >/dev/null; then
+  SDL_AUDIODRIVER=dummy taskset -c "$cpus" tuxpaint --windowed --nosound --nofancycursors >/dev/null 2>&1 &
+  pid=$!
+  read -r cpu rss < <(measure "$pid")
+  kill -TERM "$pid"
+  wait "$pid" || true
+  printf '%-10s %10s %14s %10s\n' tuxpaint "$cpu" "-" "$rss"
+  awk -v a="$ours_painter_cpu" -v b="$cpu" -v r="$ours_painter_rss" -v q="$rss" \
+    'BEGIN {if (b > 0) printf "painting screen / tuxpaint: cpu %.1f x, rss %.2f x\n", a / b, r / q}'
+else
+  echo "tuxpaint is not installed: no side-by-side figures"
+fi

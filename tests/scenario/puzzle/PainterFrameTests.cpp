@@ -1,0 +1,84 @@
+// The painting screen drawn on the software renderer, frame by frame: a screen nobody touches
+// is drawn only when something on it changes (the clock's label once a second), and a touch
+// that paints is drawn at once.
+#include <gtest/gtest.h>
+
+#include "PainterFixture.h"
+#include "platform/backend/sdl/SdlBackend.h"
+
+namespace hb::test {
+namespace {
+
+using namespace hb::platform;
+
+class PainterFrames : public PainterFixture {
+ protected:
+  void SetUp() override {
+    std::string error;
+    window = SdlBackend::create(engine, {.headless = true, .width = 540, .height = 960}, error);
+    ASSERT_TRUE(window) << error;
+    engine.setRenderer(window.get());
+  }
+  void TearDown() override {
+    engine.setRenderer(nullptr);
+    PainterFixture::TearDown();
+  }
+  // Runs frames until the clock's label shows another number; the frames it took.
+  int framesUntilTheLabelChanges() {
+    const std::string before = textOf("TimeText");
+    int frames = 0;
+    while (textOf("TimeText") == before && frames < 120) {
+      backend.frames(1);
+      ++frames;
+    }
+    return frames;
+  }
+  std::unique_ptr<SdlBackend> window;
+};
+
+TEST_F(PainterFrames, AnIdleScreenDrawsOnlyWhenItsClockLabelChangesAndATouchDrawsAgain) {
+  openPainter(1);
+  // The Done and bonus controls pulse without end to draw the eye; they are drawn while they
+  // move. Held still here, what is left is the screen itself.
+  engine.tweens().stopAll(object("DoneeButton"));
+  engine.tweens().stopAll(object("TimeBonus"));
+  backend.frames(2);
+  framesUntilTheLabelChanges();
+
+  // Nobody touches anything for the rest of the second: not one frame is drawn...
+  const long afterTick = engine.framesDrawn();
+  const std::string label = textOf("TimeText");
+  backend.frames(50);
+  EXPECT_EQ(textOf("TimeText"), label);
+  EXPECT_EQ(engine.framesDrawn(), afterTick) << "frames drawn while the label stood still";
+  // ...until the label counts down: that frame is drawn, and only that one.
+  EXPECT_GT(framesUntilTheLabelChanges(), 0);
+  EXPECT_TRUE(engine.lastFrameDrawn());
+  EXPECT_EQ(engine.framesDrawn(), afterTick + 1);
+  backend.frames(5);
+  EXPECT_EQ(engine.framesDrawn(), afterTick + 1);
+
+  // A finger on the picture paints, and the paint shows in the frames of the stroke.
+  tap("ColorButton1");
+  const long beforeStroke = engine.framesDrawn();
+  strokeOnPicture();
+  EXPECT_GT(pixelsOf(paint().paintColor), 1000);
+  EXPECT_GE(engine.framesDrawn(), beforeStroke + 5);
+  // Once the finger is gone and what it started has settled, the screen is still again.
+  backend.frames(30);
+  framesUntilTheLabelChanges();
+  const long settled = engine.framesDrawn();
+  backend.frames(50);
+  EXPECT_EQ(engine.framesDrawn(), settled);
+}
+
+TEST_F(PainterFrames, TheEndlessPulsesAreDrawnWhileTheyMove) {
+  openPainter(1);
+  backend.seconds(3.0f);  // past the pulses' two-second rest
+  const long before = engine.framesDrawn();
+  backend.frames(30);
+  EXPECT_EQ(engine.framesDrawn(), before + 30);
+}
+
+}  // namespace
+}  // namespace hb::test
