@@ -53,5 +53,5 @@ hb_install_browser_test_deps() {
 # The idle measurement (bench/idle_bench.sh) runs the program in a window: on a machine without
 # a display it starts a virtual one.
 hb_install_idle_bench_deps() {
-  hb_install_deps xvfb
+  hb_install_deps xvfb xdotool
 }

@@ -2,8 +2,10 @@
 
 #include <CLI/CLI.hpp>
 
+#include <atomic>
 #include <charconv>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <limits>
@@ -21,6 +23,7 @@
 #include "platform/backend/sdl/SdlClipboard.h"
 #include "platform/backend/sdl/SdlFont.h"
 #include "platform/core/DumpSections.h"
+#include "platform/core/NumberText.h"
 #include "platform/core/Quote.h"
 #include "platform/core/Engine.h"
 #include "platform/storage/DataFolder.h"
@@ -51,6 +54,12 @@ constexpr double kMaxIdleWait = 0.25;
 constexpr double kHiddenFramePeriod = 0.1;
 constexpr float kHeadlessIdleSeconds = 1.0f;  // headless without a script: the first scene for a second
 constexpr int kMinSize = 16, kMaxSize = 8192;
+
+// SIGUSR1 asks a running window for its frames line at once: bench/idle_bench.sh reads it at both
+// ends of its measurement. Set by the signal handler, so nothing but a lock-free flag.
+std::atomic<bool> framesReportAsked{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+void askForFramesReport(int) { framesReportAsked = true; }
 
 void printError(const std::string& message) { std::cerr << "huebrush: error: " << message << "\n"; }
 
@@ -83,7 +92,7 @@ class Program final : public ScriptHost {
   Engine& engine() override { return engine_; }
   bool stepFrame() override;
   bool writeScreenshot(const std::string& file, std::string& error) override {
-    return writePng(file, backend_->renderer().captureScreenshot(), error);
+    return writePng(file, backend_->captureScreenshot(), error);
   }
   bool writeDump(const std::string& file, std::string& error) override {
     nlohmann::json dump = buildStateDump(engine_, &sections_);
@@ -100,6 +109,7 @@ class Program final : public ScriptHost {
   bool setUp(std::string& error);
   void shutDown();
   double idleSeconds() const;
+  void logFrames();
   double waitWhileIdle();
   std::string chooseScene(std::string& error);
 
@@ -165,6 +175,9 @@ bool Program::setUp(std::string& error) {
   backend_ = SdlBackend::create(engine_, desc, error);
   if (!backend_) return false;
   engine_.setRenderer(backend_.get());
+  // Someone may be watching a window: decoration moves at its own pace, and rests when nobody
+  // touches anything. Headless frames keep decoration on every frame.
+  if (!options_.headless) engine_.decoration().setWatchedPace();
 
   if (!options_.headless) {
     std::string why;
@@ -181,7 +194,7 @@ bool Program::setUp(std::string& error) {
   s.provide<Resources>(resources_.get());
   s.provide<FontRasterizer>(fonts_.get());
   s.provide<AudioService>(audio_.get());
-  s.provide<ScreenCapture>(&backend_->renderer());
+  s.provide<ScreenCapture>(backend_.get());
   s.provide<DumpSections>(&sections_);
   addProgramDumpSections(sections_, engine_, &*prefs_, audio_.get());
 
@@ -247,6 +260,13 @@ double Program::waitWhileIdle() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// How much of the run was drawn, for the idle measurement in bench/ (and anyone curious).
+void Program::logFrames() {
+  engine_.log().info("frames: " + std::to_string(engine_.framesDrawn()) + " drawn of " +
+                     std::to_string(engine_.time().frameCount) + " stepped in " + formatFloatText(static_cast<float>(engine_.time().time), 6) +
+                     " s");
+}
+
 bool Program::stepFrame() {
   if (engine_.quitRequested()) return false;
   // The host paces the browser's frames; headless frames are simulated and never wait.
@@ -272,6 +292,7 @@ bool Program::stepFrame() {
   }
   firstFrame_ = false;
   engine_.step(dt);
+  if (framesReportAsked.exchange(false)) logFrames();
   return !engine_.quitRequested();
 }
 
@@ -316,11 +337,9 @@ int Program::run() {
     // In the browser this never returns: the page calls each frame, and the program object,
     // which the frames use, lives on the heap (see runProgram).
     connectTarget(engine_, [this] { return buildStateDump(engine_, &sections_).dump(); });
+    std::signal(SIGUSR1, askForFramesReport);
     runMainLoop([this] { return stepFrame(); });
-    // How much of the run was drawn, for the idle measurement in bench/ (and anyone curious).
-    engine_.log().info("frames: " + std::to_string(engine_.framesDrawn()) + " drawn of " +
-                       std::to_string(engine_.time().frameCount) + " stepped in " +
-                       std::to_string(static_cast<long>(engine_.time().time)) + " s");
+    logFrames();
   }
 
   if (options_.screenshot) {

@@ -44,11 +44,11 @@ Routine BackGroundEffect::ColorChanger() {
       Color& c = gradationUI->colors[static_cast<std::size_t>(index_)];
       if (nearlyEqual(c, target)) break;
       c = lerp(from, target, std::clamp(elapsed / kDriftSeconds, 0.0f, 1.0f));
-      elapsed += engine().time().deltaTime;
+      elapsed += engine().decoration().deltaTime();
       gradationUI->apply();
-      co_await nextFrame();
+      co_await decorationFrame();
     }
-    co_await nextFrame();
+    co_await decorationFrame();
   }
 }
 

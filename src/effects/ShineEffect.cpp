@@ -22,7 +22,11 @@ void ShineEffect::reverseDirection() {
 }
 
 void ShineEffect::update() {
-  const float dt = engine().time().deltaTime;
+  // Pure decoration: it moves on the decoration clock's frames and rests with it.
+  DecorationClock& decoration = engine().decoration();
+  decoration.want();
+  if (!decoration.ticking()) return;
+  const float dt = decoration.deltaTime();
   speed = static_cast<float>(engine().random().rangeInclusive(25, 34));
   Transform& t = transform();
   // Rotation about the object's own axes: the step is applied on the local side.

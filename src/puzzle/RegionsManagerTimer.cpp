@@ -20,7 +20,9 @@ constexpr float kPulseScale = 1.2f;
 constexpr float kStarDelay = 0.5f;
 
 // An endless bounce that draws the eye to a control, after a short rest.
-TweenDesc pulse(float time) { return {.time = time, .delay = 2.0f, .ease = Ease::easeOutBounce, .loop = Loop::pingPong}; }
+TweenDesc pulse(float time) {
+  return {.time = time, .delay = 2.0f, .ease = Ease::easeOutBounce, .loop = Loop::pingPong, .decoration = true};
+}
 
 void startPulse(Engine& engine, GameObject* target, float time) {
   if (!target) return;

@@ -32,6 +32,7 @@ GameObject& Engine::instantiate(const Template& tpl, Transform* parent) {
 
 void Engine::buildScene(int sceneId, const std::function<void(Engine&)>& build) {
   (void)sceneId;  // createObject takes the active scene's id, which the manager has just set
+  decoration_.noteActivity(time_.time);  // a new screen shows its decoration before it rests
   ++building_;
   build(*this);
   --building_;
@@ -144,14 +145,17 @@ void Engine::step(float dt) {
   time_.deltaTime = dt;
   for (auto& hook : frameStartHooks_) hook();
   scenes_.tick();
+  // A touch, a click, a key (or a finger still held) wakes resting decoration.
+  if (input_.hasPending() || input_.anyHeld()) decoration_.noteActivity(time_.time);
+  decoration_.beginFrame(time_.time, dt);
   input_.beginFrame();
   // A hook may remove itself (or add one): run a copy of the list.
   const auto hooks = inputHooks_;
   for (const auto& hook : hooks) hook.second();
   awakePending();
   runStartsAndUpdates();
-  routines_.resumeFrameWaits(time_.time, time_.frameCount, log_);
-  tweens_.advance(dt, log_);
+  routines_.resumeFrameWaits(time_.time, time_.frameCount, decoration_, log_);
+  tweens_.advance(dt, decoration_, log_);
   scheduler_.runDue(time_.time, time_.frameCount, log_);
   lastFrameDrawn_ = renderer_ && renderer_->renderFrame(*this);
   if (lastFrameDrawn_) ++framesDrawn_;
@@ -162,14 +166,15 @@ void Engine::step(float dt) {
 }
 
 double Engine::secondsUntilDue() const {
-  if (tweens_.count() > 0 || scenes_.isLoading() || input_.anyHeld() || input_.hasPending() || !awakeQueue_.empty())
+  if (tweens_.anyPlain() || scenes_.isLoading() || input_.anyHeld() || input_.hasPending() || !awakeQueue_.empty())
     return 0;
   for (auto& o : objects_) {
     if (o->isDestroying() || !o->activeInHierarchy()) continue;
     for (auto& c : o->components_)
       if (c->awoken_ && c->enabled && !c->started_) return 0;
   }
-  const double due = std::min(routines_.nextResume(time_.time), scheduler_.nextDue());
+  const double due =
+      std::min({routines_.nextResume(time_.time), scheduler_.nextDue(), decoration_.nextTick(time_.time)});
   return std::max(0.0, due - time_.time);
 }
 

@@ -53,6 +53,8 @@ class Engine {
   Random& random() { return random_; }
   SceneManager& scenes() { return scenes_; }
   Tweens& tweens() { return tweens_; }
+  // Decoration's own pace and rest (see DecorationClock).
+  DecorationClock& decoration() { return decoration_; }
   Scheduler& scheduler() { return scheduler_; }
   RoutineRunner& routines() { return routines_; }
   Services& services() { return services_; }
@@ -140,6 +142,7 @@ class Engine {
   Random random_;
   SceneManager scenes_;
   Tweens tweens_;
+  DecorationClock decoration_;
   Scheduler scheduler_;
   RoutineRunner routines_;
   Services services_;

@@ -19,10 +19,12 @@ namespace hb::platform {
 // What a suspended routine waits for. Seconds holds the duration until the runner turns it
 // into an absolute time when the routine suspends.
 struct RoutineWait {
-  enum class Kind { None, NextFrame, Seconds, EndOfFrame, Until };
+  enum class Kind { None, NextFrame, Seconds, EndOfFrame, Until, DecorationFrame };
   Kind kind = Kind::None;
   double seconds = 0;
   std::function<bool()> condition;
+  // False for a wait that only watches the frames that happen anyway: it never asks for one.
+  bool asksForFrame = true;
 };
 
 class Routine {
@@ -73,8 +75,14 @@ struct WaitAwaiter {
 inline detail::WaitAwaiter nextFrame() { return {{RoutineWait::Kind::NextFrame, 0, {}}}; }
 // Resume on the first frame whose time is at or after now + s.
 inline detail::WaitAwaiter seconds(float s) { return {{RoutineWait::Kind::Seconds, s, {}}}; }
+// Resume on the next frame of the decoration clock (see DecorationClock): for a routine that only
+// decorates, which then moves at decoration's pace and rests with it.
+inline detail::WaitAwaiter decorationFrame() { return {{RoutineWait::Kind::DecorationFrame, 0, {}}}; }
 // Resume after this frame has been rendered.
 inline detail::WaitAwaiter endOfFrame() { return {{RoutineWait::Kind::EndOfFrame, 0, {}}}; }
+// Resume at the end of the next frame that is run for another reason: for a routine that only
+// watches what each frame did (contacts between moved objects), so a still screen may sleep.
+inline detail::WaitAwaiter endOfAnyFrame() { return {{RoutineWait::Kind::EndOfFrame, 0, {}, false}}; }
 // Resume on the first later frame on which the condition holds. Capture only plain values and
 // pointers in the condition's lambda: g++ 12 can destroy a lambda temporary of a co_await
 // expression twice, which is harmless for those but drops a captured shared_ptr too often.

@@ -59,7 +59,7 @@ void RoutineRunner::sweep() {
   std::erase_if(routines_, [](const std::shared_ptr<RoutineState>& s) { return s->done; });
 }
 
-void RoutineRunner::resumeFrameWaits(double now, long frame, Log& log) {
+void RoutineRunner::resumeFrameWaits(double now, long frame, DecorationClock& decoration, Log& log) {
   // A time comparison with a little slack: frame times are sums of 1/60 and a wait of 1.5 s
   // must resume on frame 90, not 91, whatever the rounding of the sum.
   constexpr double kSlack = 1e-6;
@@ -76,6 +76,10 @@ void RoutineRunner::resumeFrameWaits(double now, long frame, Log& log) {
       case RoutineWait::Kind::Seconds: ready = now + kSlack >= s->resumeAt; break;
       case RoutineWait::Kind::Until: ready = !wait.condition || wait.condition(); break;
       case RoutineWait::Kind::EndOfFrame: ready = false; break;
+      case RoutineWait::Kind::DecorationFrame:
+        decoration.want();
+        ready = decoration.ticking();
+        break;
     }
     if (ready) step(*s, now, frame, log);
   }
@@ -86,7 +90,11 @@ double RoutineRunner::nextResume(double now) const {
   double next = std::numeric_limits<double>::infinity();
   for (const auto& s : routines_) {
     if (s->done) continue;
-    if (s->handle.promise().wait.kind != RoutineWait::Kind::Seconds) return now;
+    const RoutineWait& wait = s->handle.promise().wait;
+    const RoutineWait::Kind kind = wait.kind;
+    // The decoration clock says when decoration moves; a watching wait asks for nothing.
+    if (kind == RoutineWait::Kind::DecorationFrame || !wait.asksForFrame) continue;
+    if (kind != RoutineWait::Kind::Seconds) return now;
     next = std::min(next, s->resumeAt);
   }
   return next;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/DecorationClock.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 
@@ -38,12 +39,13 @@ class RoutineRunner {
   void stop(const RoutineHandle& h);
   void stopAll(const Component* owner);
   // Resumes the routines waiting for a frame, a time or a condition.
-  void resumeFrameWaits(double now, long frame, Log& log);
+  void resumeFrameWaits(double now, long frame, DecorationClock& decoration, Log& log);
   // Resumes the routines waiting for the end of the frame.
   void resumeEndOfFrame(double now, long frame, Log& log);
   std::size_t count() const { return routines_.size(); }
   // When the next routine can resume: `now` for one waiting for a frame, a condition or the
-  // end of a frame, the earliest time of a timed wait, else infinity.
+  // end of a frame, the earliest time of a timed wait, else infinity. Decoration frames are the
+  // decoration clock's to tell, and a wait that only watches frames asks for none.
   double nextResume(double now) const;
 
  private:

@@ -1,5 +1,6 @@
 #include "platform/core/Tween.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/GameObject.h"
@@ -90,14 +91,22 @@ void Tweens::write(GameObject& g, Property p, Vec3 v) {
   }
 }
 
-void Tweens::advance(float dt, Log& log) {
+bool Tweens::anyPlain() const {
+  return std::any_of(tweens_.begin(), tweens_.end(), [](const Entry& e) { return !e.finished && !e.desc.decoration; });
+}
+
+void Tweens::advance(float dt, DecorationClock& decoration, Log& log) {
   std::vector<std::pair<ObjectRef, std::string>> completions;
   // Index loop: completion calls run after the loop, so nothing appends while we walk.
   for (auto& e : tweens_) {
     if (e.finished) continue;
     GameObject* g = e.target.get();
     if (!g) { e.finished = true; continue; }
-    float step = dt;
+    if (e.desc.decoration) {
+      decoration.want();
+      if (!decoration.ticking()) continue;
+    }
+    float step = e.desc.decoration ? decoration.deltaTime() : dt;
     if (!e.begun) {
       e.waited += step;
       if (e.waited < e.desc.delay) continue;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/DecorationClock.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 
@@ -25,6 +26,8 @@ struct TweenDesc {
   Loop loop = Loop::none;
   std::string onComplete;          // method called by name when the tween ends
   ObjectRef onCompleteTarget;      // the object that receives it (the tweened object if empty)
+  // Only decorates (an endless pulse): moves on the decoration clock's frames and rests with it.
+  bool decoration = false;
 };
 
 class Tweens {
@@ -36,8 +39,11 @@ class Tweens {
   void stop(Id id);
   void stopAll(const GameObject& target);
   bool isTweening(const GameObject& target) const;
-  void advance(float dt, Log& log);
+  // Moves every tween by `dt`, and the decorating ones on the decoration clock's frames only.
+  void advance(float dt, DecorationClock& decoration, Log& log);
   std::size_t count() const { return tweens_.size(); }
+  // Tweens that are not decoration: while one runs, every frame moves something.
+  bool anyPlain() const;
 
  private:
   enum class Property { worldPosition, localPosition, scale };

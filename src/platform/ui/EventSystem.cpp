@@ -240,8 +240,9 @@ void EventSystem::release(int id, Vec2 pos, bool canceled) {
 }
 
 Routine EventSystem::triggerLoop() {
+  // Contacts change only when something moved, in a frame that runs for that reason.
   for (;;) {
-    co_await endOfFrame();
+    co_await endOfAnyFrame();
     updateTriggerContacts();
   }
 }

@@ -37,12 +37,11 @@ class PainterFrames : public PainterFixture {
 };
 
 TEST_F(PainterFrames, AnIdleScreenDrawsOnlyWhenItsClockLabelChangesAndATouchDrawsAgain) {
+  engine.decoration().setWatchedPace();
   openPainter(1);
-  // The Done and bonus controls pulse without end to draw the eye; they are drawn while they
-  // move. Held still here, what is left is the screen itself.
-  engine.tweens().stopAll(object("DoneeButton"));
-  engine.tweens().stopAll(object("TimeBonus"));
-  backend.frames(2);
+  // The Done and bonus controls pulse to draw the eye until nobody has touched the screen for a
+  // while; then they rest, and what is left is the screen itself.
+  backend.seconds(static_cast<float>(DecorationClock::kWatchedRestAfter));
   framesUntilTheLabelChanges();
 
   // Nobody touches anything for the rest of the second: not one frame is drawn...
@@ -64,20 +63,32 @@ TEST_F(PainterFrames, AnIdleScreenDrawsOnlyWhenItsClockLabelChangesAndATouchDraw
   strokeOnPicture();
   EXPECT_GT(pixelsOf(paint().paintColor), 1000);
   EXPECT_GE(engine.framesDrawn(), beforeStroke + 5);
-  // Once the finger is gone and what it started has settled, the screen is still again.
-  backend.frames(30);
+  // Once the finger is gone, what it started has settled and the pulses it woke rest again,
+  // the screen is still again.
+  backend.seconds(static_cast<float>(DecorationClock::kWatchedRestAfter));
   framesUntilTheLabelChanges();
   const long settled = engine.framesDrawn();
   backend.frames(50);
   EXPECT_EQ(engine.framesDrawn(), settled);
 }
 
-TEST_F(PainterFrames, TheEndlessPulsesAreDrawnWhileTheyMove) {
+TEST_F(PainterFrames, ThePulsesAreDrawnAtDecorationsPaceUntilTheyRest) {
+  engine.decoration().setWatchedPace();
   openPainter(1);
-  backend.seconds(3.0f);  // past the pulses' two-second rest
+  backend.seconds(3.0f);  // past the pulses' two-second delay
   const long before = engine.framesDrawn();
   backend.frames(30);
-  EXPECT_EQ(engine.framesDrawn(), before + 30);
+  EXPECT_EQ(engine.framesDrawn(), before + 15) << "thirty frames a second, not sixty";
+  // Nobody touches the screen: they rest, and only the clock's label is drawn, once a second.
+  backend.seconds(static_cast<float>(DecorationClock::kWatchedRestAfter));
+  const long rested = engine.framesDrawn();
+  backend.seconds(3.0f);
+  EXPECT_LE(engine.framesDrawn() - rested, 3);
+  // A touch anywhere wakes them (here on the clock, which takes no taps).
+  tap("TimeText");
+  const long woken = engine.framesDrawn();
+  backend.seconds(0.5f);
+  EXPECT_GE(engine.framesDrawn() - woken, 12);
 }
 
 }  // namespace

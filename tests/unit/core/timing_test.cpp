@@ -29,6 +29,14 @@ class Waiter : public Component {
     co_await until([this] { return flag; });
     note();
   }
+  // Decoration that moves by the decoration clock's time, like the menu's drifting background.
+  Routine drift() {
+    for (;;) {
+      drifted += engine().decoration().deltaTime();
+      co_await decorationFrame();
+    }
+  }
+  float drifted = 0;
   Routine chain() {
     co_await seconds(0.5f);
     note();
@@ -167,4 +175,50 @@ TEST_F(Timing, SecondsUntilDueIsTheNextTimedMomentOrNoneWhileAFrameHasWork) {
     backend.seconds(0.3f);
     EXPECT_GT(engine.secondsUntilDue(), 0) << c.what << " is over";
   }
+}
+
+// Decoration moves at its own pace and rests when nobody touches the game; the game's own time,
+// calls and tweens go on exactly as before.
+TEST_F(Timing, DecorationMovesAtItsOwnPaceAndRestsUntilTheNextTouch) {
+  auto& w = waiter();
+  backend.frames(1);
+  engine.decoration().setPace(1.0 / 30.0, 2.0);
+  GameObject& pulse = engine.createObject("pulse");
+  engine.tweens().scaleTo(pulse, {2, 2, 2}, {.time = 1.0f, .ease = Ease::linear, .loop = Loop::pingPong, .decoration = true});
+  w.startRoutine(w.drift());
+  w.invokeRepeating("Tick", 0.5f, 0.5f);
+
+  // Every second frame is a decoration frame; in between, nothing decorative moves, and the
+  // loop may sleep until the next one.
+  backend.frames(1);
+  if (!engine.decoration().ticking()) backend.frames(1);
+  ASSERT_TRUE(engine.decoration().ticking());
+  const float scale = pulse.transform().localScale.x;
+  const float drifted = w.drifted;
+  backend.frames(1);
+  EXPECT_EQ(pulse.transform().localScale.x, scale);
+  EXPECT_EQ(w.drifted, drifted);
+  EXPECT_GT(engine.secondsUntilDue(), 0) << "decoration alone leaves time to sleep";
+  EXPECT_LE(engine.secondsUntilDue(), 1.0 / 30.0 + 1e-9);
+  backend.frames(1);
+  EXPECT_NE(pulse.transform().localScale.x, scale);
+  EXPECT_NEAR(w.drifted - drifted, 2.0f / 60.0f, 1e-5f) << "a decoration frame moves by both frames' time";
+
+  // Two seconds after the last activity it rests: nothing moves and nothing is due for it...
+  backend.seconds(2.0f);
+  const float restingScale = pulse.transform().localScale.x;
+  const float restingDrift = w.drifted;
+  const int ticks = w.ticks;
+  backend.seconds(3.0f);
+  EXPECT_EQ(pulse.transform().localScale.x, restingScale);
+  EXPECT_EQ(w.drifted, restingDrift);
+  EXPECT_EQ(w.ticks, ticks + 6) << "calls keep the game's time";
+  EXPECT_NEAR(engine.secondsUntilDue(), 0.5 - std::fmod(engine.time().time, 0.5), 0.02) << "only the call is due";
+
+  // ...until a touch: it moves on from where it rested, the rest not counted.
+  backend.touchDown(0, {10, 10});
+  backend.touchUp(0, {10, 10});
+  backend.frames(4);
+  EXPECT_NE(pulse.transform().localScale.x, restingScale);
+  EXPECT_LE(w.drifted - restingDrift, 5.0f / 60.0f + 1e-5f);
 }

@@ -14,6 +14,34 @@ constexpr float kBaseDpi = 96.0f;  // what desktop systems report for an unscale
 // With no display SDL falls back to its "offscreen" driver, whose window nobody can see: the
 // game would run for ever unseen. Such a driver is used only when asked for by name
 // (SDL_VIDEODRIVER), as tests do; otherwise it means "no display".
+// Whether the OpenGL context SDL just made draws on the CPU (Mesa's llvmpipe or softpipe, a
+// virtual display's fallback): then SDL's own software renderer is several times cheaper for
+// the same 2D frame, since it neither emulates a GPU pipeline nor copies through one.
+bool drawsOnTheCpu(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string(info.name).rfind("opengl", 0) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  constexpr unsigned kGlRenderer = 0x1F01;  // GL_RENDERER
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+  if (!name) return false;
+  const std::string n(reinterpret_cast<const char*>(name));
+  return n.find("llvmpipe") != std::string::npos || n.find("softpipe") != std::string::npos ||
+         n.find("Software Rasterizer") != std::string::npos;
+}
+
+// The GPU's renderer where there is a GPU, else SDL's software renderer.
+SDL_Renderer* createWindowRenderer(SDL_Window* window, bool vsync) {
+  const Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
+  if (renderer && drawsOnTheCpu(renderer)) {
+    SDL_DestroyRenderer(renderer);
+    renderer = nullptr;
+  }
+  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  return renderer;
+}
+
 bool showsOnAScreen(std::string& error) {
   const char* driver = SDL_GetCurrentVideoDriver();
   const std::string name = driver ? driver : "";
@@ -64,9 +92,7 @@ std::unique_ptr<SdlBackend> SdlBackend::create(Engine& engine, const SdlBackendD
     error = std::string("cannot open the window: ") + SDL_GetError();
     return nullptr;
   }
-  const Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (desc.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-  b->sdlRenderer_ = SDL_CreateRenderer(b->window_, -1, flags);
-  if (!b->sdlRenderer_) b->sdlRenderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  b->sdlRenderer_ = createWindowRenderer(b->window_, desc.vsync);
   if (!b->sdlRenderer_) {
     error = std::string("cannot create a renderer for the window: ") + SDL_GetError();
     return nullptr;
@@ -78,6 +104,7 @@ std::unique_ptr<SdlBackend> SdlBackend::create(Engine& engine, const SdlBackendD
     engine.log().info(std::string("video: ") + SDL_GetCurrentVideoDriver() + " window, " + info.name + " renderer" +
                       ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? " with vsync" : ""));
   b->draw_ = std::make_unique<SdlRenderer>(b->sdlRenderer_, desc.windowCanvas);
+  b->redrawForCapture_ = !desc.windowCanvas;
   b->updateSizes();
   return b;
 }
@@ -177,15 +204,29 @@ bool SdlBackend::pollEvents() {
 }
 
 bool SdlBackend::renderFrame(Engine& engine) {
+  drewLastFrame_ = false;
+  lastPasses_.clear();
   if (hidden_) return false;
   std::vector<RenderPass> passes = collectFramePasses(engine);
-  if (!changes_.differ(passes, canvasW_, canvasH_)) return false;
-  // The renderer counts the frames it draws: its caches keep what consecutive drawn frames use,
-  // however long the screen stood still between them.
-  draw_->execute(passes, canvasW_, canvasH_, static_cast<std::uint64_t>(engine.framesDrawn() + 1));
-  draw_->present();
-  changes_.remember(passes, canvasW_, canvasH_);
-  return true;
+  const bool differ = changes_.differ(passes, canvasW_, canvasH_);
+  if (differ) {
+    // The renderer counts the frames it draws: its caches keep what consecutive drawn frames
+    // use, however long the screen stood still between them.
+    draw_->execute(passes, canvasW_, canvasH_, static_cast<std::uint64_t>(engine.framesDrawn() + 1));
+    draw_->present();
+    changes_.remember(passes, canvasW_, canvasH_);
+    drewLastFrame_ = true;
+  }
+  if (redrawForCapture_) lastPasses_ = std::move(passes);
+  return differ;
+}
+
+Image SdlBackend::captureScreenshot() {
+  if (redrawForCapture_ && !drewLastFrame_ && !lastPasses_.empty()) {
+    draw_->execute(lastPasses_, canvasW_, canvasH_, static_cast<std::uint64_t>(engine_.framesDrawn()));
+    drewLastFrame_ = true;
+  }
+  return draw_->captureScreenshot();
 }
 
 }  // namespace hb::platform

@@ -28,7 +28,7 @@ struct SdlBackendDesc {
   bool windowCanvas = true;
 };
 
-class SdlBackend final : public FrameRenderer {
+class SdlBackend final : public FrameRenderer, public ScreenCapture {
  public:
   // Null with `error` set when SDL, the window or the renderer cannot start.
   static std::unique_ptr<SdlBackend> create(Engine& engine, const SdlBackendDesc& desc, std::string& error);
@@ -56,6 +56,11 @@ class SdlBackend final : public FrameRenderer {
   bool headless() const { return window_ == nullptr; }
   SDL_Window* window() const { return window_; }
   SdlRenderer& renderer() { return *draw_; }
+  // ScreenCapture: the frame on screen. A window without a canvas of its own (the browser's)
+  // keeps a frame's pixels only until it is shown, so a frame that was not drawn because
+  // nothing changed is drawn again before it is read.
+  Image captureScreenshot() override;
+  bool readBack(RenderTarget& target) override { return draw_->readBack(target); }
   SdlInputTranslator& input() { return input_; }
   // The canvas in pixels (the window's drawable size).
   int canvasWidth() const { return canvasW_; }
@@ -76,7 +81,10 @@ class SdlBackend final : public FrameRenderer {
   bool videoStarted_ = false;
   bool closed_ = false;
   bool hidden_ = false;
+  bool redrawForCapture_ = false;  // a window that draws straight into what it shows
+  bool drewLastFrame_ = false;
   FrameChanges changes_;
+  std::vector<RenderPass> lastPasses_;  // kept for such a redraw only
 };
 
 }  // namespace hb::platform
