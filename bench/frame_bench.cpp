@@ -1,7 +1,11 @@
-// The painting screen as a player runs it, on the software renderer at 540 x 960 (the headless
+// The painting screen and the menu as a player runs them, on the software renderer (the headless
 // program itself, driven frame by frame instead of by a script):
-//   BM_PaintingFrame    one frame with a finger painting: input, stamps, upload, render.
-//                       Reports the 50th and 99th percentile; budget: p99 under 8 ms.
+//   BM_PaintingFrame/W  one frame with a finger painting: input, stamps, upload, render, at
+//                       W x (W * 16 / 9). Reports the 50th and 99th percentile; budget at 540:
+//                       p99 under 8 ms.
+//   BM_MenuFrame/W      one menu frame at the same size, its background drifting (every frame
+//                       draws); budget: at most 2 x BM_PaintingFrame/W.
+//   BM_MenuScrollFrame/W  the same with the grid scrolled by the wheel every frame.
 //   BM_IdleFrame        the same screen with no finger down (what painting adds is the difference).
 //   BM_HintFrame/k      painting frames with hint k's effect on show (1 the blink, 2 the numbers);
 //                       same budget as a painting frame.
@@ -23,6 +27,7 @@
 
 #include "app/Program.h"
 #include "app/ScriptRunner.h"
+#include "menu/MainUiHandler.h"
 #include "paint/MobilePaint.h"
 #include "platform/core/Engine.h"
 #include "puzzle/RegionsManager.h"
@@ -60,13 +65,13 @@ double percentile(std::vector<double> v, double p) {
 // "Painter" up on picture 1.
 class PainterRig {
  public:
-  PainterRig() {
+  explicit PainterRig(int width = 540) : scale_(static_cast<float>(width) / 540.0f) {
     app::ProgramOptions options;
     options.dataDir = dir;
     options.scene = "Painter";
     options.headless = true;
-    options.width = 540;
-    options.height = 960;
+    options.width = width;
+    options.height = width * 16 / 9;
     program = app::startProgram(options, assetDir(), failure);
     if (!program) {
       if (failure.empty()) failure = "the program did not start";
@@ -97,8 +102,9 @@ class PainterRig {
     auto all = engine().findObjectsOfType<RegionsManager>();
     return all.empty() ? nullptr : all.front();
   }
-  // Touch coordinates of the 540 x 960 screen, top-left origin as a script writes them.
-  Vec2 screen(float x, float y) const { return {x, 960.0f - y}; }
+  // Touch coordinates of a point of the 540 x 960 screen (top-left origin, as a script writes
+  // them) on this screen.
+  Vec2 screen(float x, float y) const { return {x * scale_, (960.0f - y) * scale_}; }
 
   std::string dir = [] {
     std::string t = (fs::temp_directory_path() / "hb-frame-bench-XXXXXX").string();
@@ -109,6 +115,7 @@ class PainterRig {
   double rssBeforeScene = 0;  // the process with the program's services, before the screen
 
  private:
+  float scale_ = 1;
   void settle() {
     for (int i = 0; i < 30 && !paint(); ++i) engine().step(kStep);
     for (int i = 0; i < 10; ++i) engine().step(kStep);  // the start routines settle
@@ -150,14 +157,89 @@ void paintingFrames(benchmark::State& state, PainterRig& rig, const std::functio
 }
 
 void BM_PaintingFrame(benchmark::State& state) {
-  PainterRig rig;
+  PainterRig rig(static_cast<int>(state.range(0)));
   if (!rig.failure.empty() || !rig.paint()) {
     state.SkipWithError(("Painter did not start: " + rig.failure).c_str());
     return;
   }
   paintingFrames(state, rig, {});
 }
-BENCHMARK(BM_PaintingFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK(BM_PaintingFrame)->Arg(540)->Arg(1080)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+// The menu at W x (W * 16 / 9), past its title card with the tutorial closed, as a player who
+// has just arrived sees it.
+class MenuRig {
+ public:
+  explicit MenuRig(int width) {
+    app::ProgramOptions options;
+    options.dataDir = dir;
+    options.scene = "Main";
+    options.headless = true;
+    options.width = width;
+    options.height = width * 16 / 9;
+    program = app::startProgram(options, assetDir(), failure);
+    if (!program) {
+      if (failure.empty()) failure = "the program did not start";
+      return;
+    }
+    engine().log().setEcho(false);
+    for (int i = 0; i < 300 && !(menu() && menu()->gridBuilt()); ++i) engine().step(kStep);
+    for (int i = 0; i < 240; ++i) engine().step(kStep);  // the title card goes
+    if (!menu() || !menu()->gridBuilt()) {
+      failure = "the menu's grid was not built";
+      return;
+    }
+    menu()->hideTutorial();
+    for (int i = 0; i < 60; ++i) engine().step(kStep);
+  }
+  ~MenuRig() {
+    program.reset();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+  Engine& engine() { return program->engine(); }
+  MainUiHandler* menu() {
+    auto all = engine().findObjectsOfType<MainUiHandler>();
+    return all.empty() ? nullptr : all.front();
+  }
+
+  std::string dir = [] {
+    std::string t = (fs::temp_directory_path() / "hb-menu-frame-bench-XXXXXX").string();
+    return ::mkdtemp(t.data()) ? t : std::string("/tmp/hb-menu-frame-bench");
+  }();
+  std::unique_ptr<app::ScriptHost> program;
+  std::string failure;
+};
+
+// Menu frames, the wheel turned by `notches` over the grid's middle before each one (0: none).
+void menuFrames(benchmark::State& state, float notches) {
+  const int width = static_cast<int>(state.range(0));
+  MenuRig rig(width);
+  if (!rig.failure.empty()) {
+    state.SkipWithError(("the menu did not start: " + rig.failure).c_str());
+    return;
+  }
+  Input& in = rig.engine().input();
+  const Vec2 middle{static_cast<float>(width) / 2, static_cast<float>(width * 16 / 9) / 2};
+  std::vector<double> ms;
+  long drawn = rig.engine().framesDrawn(), frame = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    // Down the grid and back up again, so the scroll never rests at an end.
+    if (notches != 0) in.mouseWheel((++frame / 120) % 2 == 0 ? -notches : notches, middle);
+    rig.engine().step(kStep);
+    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+  }
+  reportFrames(state, ms);
+  state.counters["drawn_share"] =
+      static_cast<double>(rig.engine().framesDrawn() - drawn) / static_cast<double>(std::max<std::size_t>(ms.size(), 1));
+}
+
+void BM_MenuFrame(benchmark::State& state) { menuFrames(state, 0); }
+BENCHMARK(BM_MenuFrame)->Arg(540)->Arg(1080)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+void BM_MenuScrollFrame(benchmark::State& state) { menuFrames(state, 0.25f); }
+BENCHMARK(BM_MenuScrollFrame)->Arg(540)->Arg(1080)->Unit(benchmark::kMillisecond)->Iterations(600);
 
 // Painting frames while a hint's effect is on show (1 the blink, 2 the numbers), the hint used
 // again each time its effect ends; the frame that uses it is among them.

@@ -2,6 +2,7 @@
 // images are, partial re-upload, clipping, render targets and capture.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "platform/backend/sdl/SdlRenderer.h"
@@ -251,6 +252,91 @@ TEST_F(SoftwareCanvas, ResizedAndTintedSpritesFollowChangesOfTheirImage) {
 // A large textured quad is cut into pieces for the software filler, and the UI puts corners
 // off whole pixels (half-scale layouts, centred text). The pieces must still meet: no row or
 // column of background may show through a panel or a line of text.
+// A screen-aligned quad with a colour at each corner (the menu's drifting background) is filled
+// by the renderer itself: it must look like the two triangles SDL's own filler would draw, with
+// either diagonal, opaque or see-through over what is below.
+TEST(SdlRendererSoftware, CornerColouredQuadsLookLikeTheirTwoTriangles) {
+  constexpr int kW = 40, kH = 30;
+  const Color tl{1, 0, 0, 1}, tr{0, 1, 0, 1}, bl{0, 0, 1, 1}, br{1, 1, 1, 1};
+  struct Case {
+    const char* what;
+    std::vector<int> indices;  // over the corners top left, top right, bottom right, bottom left
+    float alpha;
+    bool textured;
+  };
+  const std::vector<Case> cases = {
+      {"main diagonal", {0, 1, 2, 0, 2, 3}, 1, false},
+      {"other diagonal", {0, 1, 3, 1, 2, 3}, 1, false},
+      {"over the white sprite", {0, 1, 2, 0, 2, 3}, 1, true},
+      {"see-through over red", {1, 2, 3, 3, 0, 1}, 0.3f, true},
+  };
+  auto white = std::make_shared<Texture>(4, 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) white->setPixel(x, y, Color::white());
+  white->apply();
+  for (const Case& c : cases) {
+    auto withAlpha = [&](Color k) { return Color{k.r, k.g, k.b, k.a * c.alpha}; };
+    const std::vector<DrawVertex> corners = {{{4, 3}, {0, 0}, withAlpha(tl)},
+                                             {{36, 3}, {1, 0}, withAlpha(tr)},
+                                             {{36, 27}, {1, 1}, withAlpha(br)},
+                                             {{4, 27}, {0, 1}, withAlpha(bl)}};
+    // Ours, through the renderer, on a red screen.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    Image ours;
+    {
+      SdlRenderer renderer(sdl, false);
+      renderer.setScreenFormat(surface->format->format);
+      RenderPass pass;
+      pass.clearColor = Color{1, 0, 0, 1};
+      pass.width = kW;
+      pass.height = kH;
+      pass.list.addTriangles(c.textured ? white : nullptr, corners, c.indices);
+      renderer.execute({pass}, kW, kH, 1);
+      ours = renderer.captureScreenshot();
+    }
+    // SDL's triangles, by hand, on the same red.
+    SDL_SetRenderDrawColor(sdl, 255, 0, 0, 255);
+    SDL_RenderClear(sdl);
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+    std::vector<SDL_Vertex> v;
+    for (const DrawVertex& d : corners) {
+      auto byte = [](float f) { return static_cast<Uint8>(std::lround(f * 255)); };
+      v.push_back({{d.position.x, d.position.y}, {byte(d.color.r), byte(d.color.g), byte(d.color.b), byte(d.color.a)}, {0, 0}});
+    }
+    SDL_RenderGeometry(sdl, nullptr, v.data(), 4, c.indices.data(), 6);
+    Image theirs;
+    theirs.width = kW;
+    theirs.height = kH;
+    theirs.rgba.resize(theirs.byteCount());
+    ASSERT_EQ(SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_RGBA32, theirs.rgba.data(), kW * 4), 0);
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+
+    ASSERT_EQ(ours.rgba.size(), theirs.rgba.size()) << c.what;
+    int worst = 0, worstAt = 0;
+    // SDL's filler and ours may round the two pixels on the diagonal differently: compare all but
+    // those, and the edges where SDL's fill rule and ours may take a pixel row or not.
+    for (int y = 4; y < 26; ++y)
+      for (int x = 5; x < 35; ++x) {
+        const float s = (static_cast<float>(x) + 0.5f - 4) / 32, t = (static_cast<float>(y) + 0.5f - 3) / 24;
+        const bool main = c.indices[2] == 2 && c.indices[0] == 0;
+        if (std::fabs(main ? s - t : s + t - 1) < 0.05f) continue;
+        for (int k = 0; k < 4; ++k) {
+          const std::size_t i = (static_cast<std::size_t>(y) * kW + static_cast<std::size_t>(x)) * 4 + static_cast<std::size_t>(k);
+          const int d = std::abs(ours.rgba[i] - theirs.rgba[i]);
+          if (d > worst) {
+            worst = d;
+            worstAt = y * kW + x;
+          }
+        }
+      }
+    EXPECT_LE(worst, 3) << c.what << ": at " << worstAt % kW << "," << worstAt / kW;
+    // And it is a gradient: the corners are far apart.
+    EXPECT_GT(std::abs(ours.rgba[(4 * kW + 5) * 4] - ours.rgba[(4 * kW + 34) * 4]), 200 * c.alpha) << c.what;
+  }
+}
+
 TEST(SdlRendererSoftware, CutPiecesOffWholePixelsLeaveNoSeams) {
   constexpr int kW = 400, kH = 240;
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);

@@ -70,6 +70,7 @@ std::unique_ptr<SdlBackend> SdlBackend::create(Engine& engine, const SdlBackendD
       return nullptr;
     }
     b->draw_ = std::make_unique<SdlRenderer>(b->sdlRenderer_, false);
+    b->draw_->setScreenFormat(b->surface_->format->format);
     b->canvasW_ = w;
     b->canvasH_ = h;
     b->input_.setSizes(w, h, w, h);
@@ -104,6 +105,7 @@ std::unique_ptr<SdlBackend> SdlBackend::create(Engine& engine, const SdlBackendD
     engine.log().info(std::string("video: ") + SDL_GetCurrentVideoDriver() + " window, " + info.name + " renderer" +
                       ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? " with vsync" : ""));
   b->draw_ = std::make_unique<SdlRenderer>(b->sdlRenderer_, desc.windowCanvas);
+  b->draw_->setScreenFormat(SDL_GetWindowPixelFormat(b->window_));
   b->redrawForCapture_ = !desc.windowCanvas;
   b->updateSizes();
   return b;

@@ -99,6 +99,14 @@ void SdlRenderer::upload(Entry& e, Texture& tex, bool everything) {
   }
   SDL_Rect rect{0, h - d.end, w, n};
   SDL_UpdateTexture(e.gpu, &rect, scratch_.data(), static_cast<int>(row));
+  // A small all-white image (the plain sprite coloured by its vertices) lets the software path
+  // fill a gradient over it itself.
+  constexpr int kPlainWhiteCheckPixels = 64 * 64;
+  if (everything || (d.begin == 0 && d.end == h))
+    e.plainWhite = w * h <= kPlainWhiteCheckPixels && tex.hasPixelMemory() &&
+                   std::all_of(tex.data().begin(), tex.data().end(), [](std::uint8_t b) { return b == 255; });
+  else
+    e.plainWhite = false;
   rowsUploaded_ += n;
   for (auto& [key, copy] : e.prepared) {
     copy.dirtyBegin = copy.dirtyBegin < copy.dirtyEnd ? std::min(copy.dirtyBegin, h - d.end) : h - d.end;
@@ -220,6 +228,13 @@ namespace {
 
 bool sameColor(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
+// Every pixel of RGBA bytes fully opaque.
+bool isOpaque(const std::vector<std::uint8_t>& rgba) {
+  std::uint8_t all = 255;
+  for (std::size_t i = 3; i < rgba.size(); i += 4) all &= rgba[i];
+  return all == 255;
+}
+
 }  // namespace
 
 // Two triangles that tile a screen-aligned rectangle in one colour, with a texture (if any)
@@ -253,11 +268,13 @@ std::optional<SdlRenderer::AlignedRect> SdlRenderer::alignedRect(const int* firs
   bool seen[4] = {false, false, false, false};   // one vertex on each corner
   for (int i : corners) {
     const SDL_Vertex& v = at(i);
-    if (!sameColor(v.color, r.color)) return std::nullopt;
+    if (!sameColor(v.color, r.color)) r.oneColor = false;
     const bool left = v.position.x == x0, right = v.position.x == x1;
     const bool top = v.position.y == y0, bottom = v.position.y == y1;
     if (left == right || top == bottom) return std::nullopt;  // not on a corner, or a zero-sized rect
-    seen[(left ? 0 : 1) + (top ? 0 : 2)] = true;
+    const int corner = (left ? 0 : 1) + (top ? 0 : 2);
+    seen[corner] = true;
+    r.corners[static_cast<std::size_t>(corner)] = v.color;
     float& u = left ? r.u0 : r.u1;
     float& w = top ? r.v0 : r.v1;
     bool& uKnown = uvSet[left ? 0 : 1];
@@ -275,12 +292,16 @@ std::optional<SdlRenderer::AlignedRect> SdlRenderer::alignedRect(const int* firs
   const SDL_Vertex& a = at(firstLone);
   const SDL_Vertex& b = at(corners[3]);
   if (a.position.x == b.position.x || a.position.y == b.position.y) return std::nullopt;
+  // The lone corners are opposite: top left with bottom right when the shared edge is the other
+  // diagonal.
+  r.mainDiagonal = !((a.position.x == x0) == (a.position.y == y0));
   r.dst = SDL_Rect{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
   return r;
 }
 
 void SdlRenderer::copyRect(const AlignedRect& r, Entry* entry, const Texture* tex) {
-  SDL_Texture* gpu = entry ? entry->gpu : nullptr;
+  // The plain white sprite tinted is a fill of the tint: no texture to read or scale.
+  SDL_Texture* gpu = entry && !entry->plainWhite ? entry->gpu : nullptr;
   // Nothing to draw outside the visible area; and a scaled blit that crosses the edge of the
   // target goes through a temporary image of its whole size, so panels waiting off-screen
   // would cost as much as shown ones.
@@ -344,9 +365,14 @@ void SdlRenderer::drawSoftware(const std::vector<int>& indices, Entry* entry, co
   };
   std::size_t t = 0;
   for (; t + 5 < indices.size(); t += 3) {
-    if (auto rect = alignedRect(&indices[t], &indices[t + 3])) {
+    auto rect = alignedRect(&indices[t], &indices[t + 3]);
+    if (rect && rect->oneColor) {
       flush();
       copyRect(*rect, entry, tex);
+      t += 3;
+    } else if (rect && (!entry || entry->plainWhite)) {
+      flush();
+      gradients_.draw({rect->dst, rect->corners, rect->mainDiagonal}, visibleArea_, targetFormat_, frame_);
       t += 3;
     } else {
       pending_.insert(pending_.end(), indices.begin() + static_cast<std::ptrdiff_t>(t),
@@ -400,6 +426,14 @@ SDL_Texture* SdlRenderer::preparedCopy(Entry& e, const Texture& tex, const SDL_R
                    scratch_.data());
       const SDL_Rect part{0, rows.begin, w, rows.end - rows.begin};
       SDL_UpdateTexture(copy.gpu, &part, scratch_.data(), w * 4);
+      // An opaque copy (a background image) is copied, not blended: several times cheaper on the
+      // software renderer. Once a row with any see-through pixel comes in, it blends until it is
+      // made again as a whole.
+      const bool whole = rows.begin == 0 && rows.end == h;
+      const bool opaqueRows = isOpaque(scratch_);
+      const bool opaque = opaqueRows && (whole || copy.opaque);
+      if (opaque != copy.opaque || whole) SDL_SetTextureBlendMode(copy.gpu, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      copy.opaque = opaque;
     }
     copy.version = e.version;
     copy.dirtyBegin = copy.dirtyEnd = 0;
@@ -436,6 +470,8 @@ void SdlRenderer::execute(const std::vector<RenderPass>& passes, int width, int 
       SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
       SDL_RenderClear(renderer_);
     }
+    // Render targets and the canvas are RGBA32 textures; else the screen's own format.
+    targetFormat_ = targetEntry || useCanvas_ ? Uint32{SDL_PIXELFORMAT_RGBA32} : screenFormat_;
     passWidth_ = targetEntry ? targetEntry->width : (useCanvas_ ? canvasW_ : width);
     passHeight_ = targetEntry ? targetEntry->height : (useCanvas_ ? canvasH_ : height);
     drawList(pass.list);
@@ -468,9 +504,11 @@ void SdlRenderer::forgetTextures() {
   canvas_ = nullptr;
   canvasW_ = canvasH_ = 0;
   frameDrawn_ = false;
+  gradients_.forget();
 }
 
 void SdlRenderer::collectGarbage() {
+  gradients_.dropUnusedSince(frame_);
   for (auto it = textures_.begin(); it != textures_.end();) {
     if (it->second.owner.expired()) {
       release(it->second);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/render/DrawList.h"
+#include "platform/backend/sdl/SdlGradientFill.h"
 #include "platform/render/ScreenCapture.h"
 
 namespace hb::platform {
@@ -35,6 +36,9 @@ class SdlRenderer final : public ScreenCapture {
   // Draws the passes in order. `width` × `height` is the window canvas size; `frame` is stamped
   // on every render target drawn (RenderTarget::renderedFrame).
   void execute(const std::vector<RenderPass>& passes, int width, int height, std::uint64_t frame);
+  // The pixel format of what the renderer presents to (its window's, or its surface's when
+  // headless), for fills made to match it.
+  void setScreenFormat(Uint32 format) { screenFormat_ = format; }
   // Shows the canvas in the window (no-op without a window canvas).
   void present();
 
@@ -59,6 +63,7 @@ class SdlRenderer final : public ScreenCapture {
     std::uint64_t version = 0;    // of the texture it was made from
     std::uint64_t usedFrame = 0;  // last drawn
     int dirtyBegin = 0, dirtyEnd = 0;  // texture rows (from the top) changed since it was made
+    bool opaque = false;               // every pixel opaque: drawn without blending
   };
   struct Entry {
     std::weak_ptr<const Texture> owner;
@@ -71,6 +76,7 @@ class SdlRenderer final : public ScreenCapture {
     std::map<PreparedKey, PreparedCopy> prepared;
     std::map<PreparedKey, std::uint64_t> sightings;  // sizes drawn without a copy yet: the frame
     SDL_Color modulation{255, 255, 255, 255};      // the tint last set on gpu
+    bool plainWhite = false;                        // every pixel opaque white: colours come from the vertices
   };
   void release(Entry& e);
   void dropStalePreparedCopies(Entry& e);
@@ -82,11 +88,15 @@ class SdlRenderer final : public ScreenCapture {
   void sync(Entry& e, const Texture& tex);
   bool ensureCanvas(int width, int height);
   void drawList(const DrawList& list);
-  // A screen-aligned rectangle in one colour, with the texture coordinates at its edges.
+  // A screen-aligned rectangle, with the texture coordinates at its edges; in one colour, or
+  // with a colour of its own at each corner.
   struct AlignedRect {
     SDL_Rect dst;
     SDL_Color color;
     float u0 = 0, u1 = 0, v0 = 0, v1 = 0;  // u at the left and right edge, v at the top and bottom
+    bool oneColor = true;
+    SdlGradientFill::Corners corners{};  // top left, top right, bottom left, bottom right
+    bool mainDiagonal = false;           // the triangles share the edge from top left to bottom right
   };
   void snapToPixels();
   void drawSoftware(const std::vector<int>& indices, Entry* entry, const Texture* tex);
@@ -116,6 +126,9 @@ class SdlRenderer final : public ScreenCapture {
   // are drawn as they are.
   static constexpr std::size_t kPreparedBudget = 8u << 20;
   std::size_t preparedBytes_ = 0;
+  SdlGradientFill gradients_{renderer_};
+  Uint32 screenFormat_ = SDL_PIXELFORMAT_RGBA32;
+  Uint32 targetFormat_ = SDL_PIXELFORMAT_RGBA32;  // of what the current pass draws into
 };
 
 }  // namespace hb::platform

@@ -1,0 +1,56 @@
+// Screen-aligned rectangles whose corners differ in colour (the menu's drifting background), for
+// SDL's software renderer: its triangle filler spends some twenty nanoseconds a pixel on one,
+// while filling the same pixels here and copying them takes one or two. The colours are those
+// the two triangles would give, with the diagonal they share.
+#pragma once
+#include <SDL.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace hb::platform {
+
+class SdlGradientFill {
+ public:
+  // Corner colours in the order top left, top right, bottom left, bottom right.
+  using Corners = std::array<SDL_Color, 4>;
+  struct Quad {
+    SDL_Rect dst;
+    Corners corners;
+    bool mainDiagonal;  // the triangles share the edge from top left to bottom right
+  };
+
+  explicit SdlGradientFill(SDL_Renderer* renderer) : renderer_(renderer) {}
+  ~SdlGradientFill();
+  SdlGradientFill(const SdlGradientFill&) = delete;
+  SdlGradientFill& operator=(const SdlGradientFill&) = delete;
+
+  // Draws the part of `quad` inside `visible` on the renderer's current target, whose pixels
+  // are in `targetFormat` (filled in the same format, the copy is a plain copy). A quad drawn the
+  // frame before with the same colours is copied from what was filled then.
+  void draw(const Quad& quad, const SDL_Rect& visible, Uint32 targetFormat, std::uint64_t frame);
+  // Lets go of what the frames since `frame` did not draw.
+  void dropUnusedSince(std::uint64_t frame);
+  // Every texture is gone (the renderer's device was reset).
+  void forget();
+
+  // The colour the triangles give at the centre of pixel (x, y) of the quad, for tests.
+  static SDL_Color colorAt(const Quad& quad, int x, int y);
+
+ private:
+  struct Filled {
+    SDL_Rect area{};  // the part of the quad filled, in target pixels
+    Quad quad{};
+    SDL_Texture* texture = nullptr;
+    Uint32 format = 0;
+    std::uint64_t usedFrame = 0;
+  };
+  static bool sameQuad(const Quad& a, const Quad& b);
+  void fill(Filled& f, const Quad& quad, const SDL_Rect& area);
+
+  SDL_Renderer* renderer_;
+  std::vector<Filled> filled_;
+};
+
+}  // namespace hb::platform
