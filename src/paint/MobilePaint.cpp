@@ -101,6 +101,7 @@ PointerState readPointer(const Input& in) {
 // one, lane k takes its flag by a shift of its own from the word's half, which keeps the
 // widening in vector registers where a shuffle would be taken apart byte by byte. (A
 // byte-to-lane conversion goes through the scalar registers, one flag at a time, either way.)
+// The loop is inlined into each entry below, so that each is compiled for its instruction set.
 template <bool kShuffleFlags>
 inline __attribute__((always_inline)) std::int64_t countMatchesWith(const std::uint8_t* ref, const std::uint8_t* work,
                                                                   const std::uint8_t* marks, std::size_t count,
@@ -121,10 +122,6 @@ inline __attribute__((always_inline)) std::int64_t countMatchesWith(const std::u
   }
   U8xN limit;
   for (int k = 0; k < 4 * kPixels; ++k) limit[k] = t;
-  // Shuffle: the flag word stands in every 64-bit quarter, and each byte of lane k takes flag k
-  // from the quarter it lies in (so no byte moves across the vector's 128-bit halves).
-  U8xN spreadFlags;
-  for (int k = 0; k < 4 * kPixels; ++k) spreadFlags[k] = static_cast<std::uint8_t>(k / 16 * 16 + k / 4);
   // Shifts: lane k's flag within its half of the word.
   U32xN flagShift;
   for (int k = 0; k < kPixels; ++k) flagShift[k] = static_cast<std::uint32_t>(kLittle ? 8 * (k % 4) : 24 - 8 * (k % 4));
@@ -139,7 +136,10 @@ inline __attribute__((always_inline)) std::int64_t countMatchesWith(const std::u
       const U64xN everywhere = {flagWord, flagWord, flagWord, flagWord};
       U8xN flagBytes;
       std::memcpy(&flagBytes, &everywhere, sizeof flagBytes);
-      const U8xN spread = __builtin_shuffle(flagBytes, spreadFlags);
+      // The flag word stands in every 64-bit quarter, and every byte of lane k takes flag k
+      // from the quarter it lies in (no byte moves across the vector's 128-bit halves).
+      const U8xN spread = __builtin_shufflevector(flagBytes, flagBytes, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3,  //
+                                                  20, 20, 20, 20, 21, 21, 21, 21, 22, 22, 22, 22, 23, 23, 23, 23);
       std::memcpy(&flags, &spread, sizeof spread);
     } else {
       std::uint32_t flagWords[2];
