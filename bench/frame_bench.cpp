@@ -11,8 +11,10 @@
 //                       same budget as a painting frame.
 //   BM_PainterMemory    resident memory with the screen up, and its growth over 50 reloads of the
 //                       scene. Budget: under 64 MiB, no growth.
-//   BM_SavePictureFile  the frame that writes <data>/Mixer/TargetTexture/1.png against the median
-//                       frame around it. Budget: at most 10 ms of main-thread work.
+//   BM_SavePictureFile/thread:N  the frame that saves <data>/Mixer/TargetTexture/1.png, and the
+//                       one that hears it is on disk, against the same frames of a run that does
+//                       not save; N 0 writes inside the frame, 1 on the writer's thread (as a
+//                       window does). Budget: at most 2 ms of main-thread work with the thread.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -30,6 +32,7 @@
 #include "menu/MainUiHandler.h"
 #include "paint/MobilePaint.h"
 #include "platform/core/Engine.h"
+#include "platform/storage/BackgroundWriter.h"
 #include "puzzle/RegionsManager.h"
 #include "state/GameConfig.h"
 
@@ -84,6 +87,7 @@ class PainterRig {
   }
   ~PainterRig() {
     program.reset();
+    ownWriter.reset();  // after the program, whose frames poll it
     std::error_code ec;
     fs::remove_all(dir, ec);
   }
@@ -98,6 +102,14 @@ class PainterRig {
     auto all = engine().findObjectsOfType<MobilePaint>();
     return all.empty() || !all.front()->usable() ? nullptr : all.front();
   }
+  // Saves go to a writer thread from here on, as in a window (headless, the program writes
+  // them inside the frame).
+  void saveOnAThread() {
+    ownWriter = std::make_unique<BackgroundWriter>(true);
+    engine().services().provide<BackgroundWriter>(ownWriter.get());
+    engine().addFrameStartHook([w = ownWriter.get()] { w->poll(); });
+  }
+  BackgroundWriter& writer() { return *engine().services().get<BackgroundWriter>(); }
   RegionsManager* manager() {
     auto all = engine().findObjectsOfType<RegionsManager>();
     return all.empty() ? nullptr : all.front();
@@ -111,6 +123,7 @@ class PainterRig {
     return ::mkdtemp(t.data()) ? t : std::string("/tmp/hb-frame-bench");
   }();
   std::unique_ptr<app::ScriptHost> program;
+  std::unique_ptr<BackgroundWriter> ownWriter;
   std::string failure;
   double rssBeforeScene = 0;  // the process with the program's services, before the screen
 
@@ -298,44 +311,80 @@ void BM_PainterMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_PainterMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// Frame times from a two-star result on, for at least `frames` frames and while the save is on
+// its way (a minute at most); `saveFrame` is the frame that hands the picture file over,
+// `reportFrame` the one that hears it is on disk (both -1 when there is no writer).
+struct SaveRun {
+  std::vector<double> ms;
+  int saveFrame = -1, reportFrame = -1;
+  double onDiskAfterMs = 0;
+};
+
+SaveRun runToTheSave(PainterRig& rig, int frames) {
+  SaveRun run;
+  BackgroundWriter* writer = rig.engine().services().get<BackgroundWriter>();
+  rig.manager()->ShowResult(2);  // the two-star path: the file is saved 0.25 s later
+  Clock::time_point handed;
+  for (int i = 0; i < frames || (run.saveFrame >= 0 && run.reportFrame < 0 && Clock::now() - handed < std::chrono::minutes(1));
+       ++i) {
+    const auto t0 = Clock::now();
+    rig.engine().step(kStep);
+    const auto t1 = Clock::now();
+    run.ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    if (!writer) continue;
+    if (run.saveFrame < 0 && writer->pendingCount() > 0) {
+      run.saveFrame = i;
+      handed = t1;
+    } else if (run.saveFrame >= 0 && run.reportFrame < 0 && writer->pendingCount() == 0) {
+      run.reportFrame = i;
+      run.onDiskAfterMs = std::chrono::duration<double, std::milli>(t0 - handed).count();
+    }
+  }
+  return run;
+}
+
+// Arg 0: the picture made and written inside the frame that saves it, as headless runs and the
+// browser do; 1: handed to the writer's thread, as a window does. Each save is measured against
+// the same frames of a run without a writer, which do everything else those frames do (the
+// result panel's arrival among it) and skip only the save.
 void BM_SavePictureFile(benchmark::State& state) {
-  std::vector<double> writeFrames, otherFrames;
+  std::vector<double> saveWork, reportWork, onDisk;
   for (auto _ : state) {
     state.PauseTiming();
-    PainterRig rig;
-    if (!rig.failure.empty() || !rig.paint() || !rig.manager()) {
-      state.SkipWithError(("Painter did not start: " + rig.failure).c_str());
-      return;
-    }
-    const fs::path file = fs::path(GameConfig::getTargetTextureFilePath());
-    rig.manager()->ShowResult(2);  // the two-star path: the file is written 0.25 s later
-    state.ResumeTiming();
-    std::vector<double> ms;
-    bool written = false;
-    for (int i = 0; i < 40; ++i) {
-      const auto t0 = Clock::now();
-      rig.engine().step(kStep);
-      const double t = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-      if (!written && fs::exists(file)) {
-        written = true;
-        writeFrames.push_back(t);
-      } else {
-        ms.push_back(t);
+    SaveRun runs[2];
+    for (const bool save : {false, true}) {
+      PainterRig rig;
+      if (!rig.failure.empty() || !rig.paint() || !rig.manager()) {
+        state.SkipWithError(("Painter did not start: " + rig.failure).c_str());
+        return;
+      }
+      if (!save) rig.engine().services().provide<BackgroundWriter>(nullptr);
+      else if (state.range(0) == 1) rig.saveOnAThread();
+      if (save) state.ResumeTiming();
+      runs[save] = runToTheSave(rig, save ? 40 : static_cast<int>(runs[1].ms.size()) + 80);
+      if (save) state.PauseTiming();
+      if (save && !fs::exists(GameConfig::getTargetTextureFilePath())) {
+        state.SkipWithError("the picture file was not saved");
+        return;
       }
     }
-    if (!written) {
-      state.SkipWithError("the picture file was not written");
+    state.ResumeTiming();
+    const SaveRun &without = runs[0], &with = runs[1];
+    if (with.saveFrame < 0 || with.reportFrame < 0 || static_cast<std::size_t>(with.reportFrame) >= without.ms.size()) {
+      state.SkipWithError("the save was not reported back");
       return;
     }
-    otherFrames.push_back(percentile(ms, 0.5));
+    const auto at = [](const SaveRun& r, int frame) { return r.ms[static_cast<std::size_t>(frame)]; };
+    saveWork.push_back(at(with, with.saveFrame) - at(without, with.saveFrame));
+    reportWork.push_back(at(with, with.reportFrame) - at(without, with.reportFrame));
+    onDisk.push_back(with.onDiskAfterMs);
   }
-  const double write = percentile(writeFrames, 0.5), other = percentile(otherFrames, 0.5);
-  state.counters["write_frame_ms"] = write;
-  state.counters["median_frame_ms"] = other;
-  state.counters["save_work_ms"] = write - other;
-  state.counters["budget_ms"] = 10;
+  state.counters["save_work_ms"] = percentile(saveWork, 0.5);
+  state.counters["report_work_ms"] = percentile(reportWork, 0.5);
+  state.counters["on_disk_after_ms"] = percentile(onDisk, 0.5);
+  state.counters["budget_ms"] = 2;
 }
-BENCHMARK(BM_SavePictureFile)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SavePictureFile)->ArgName("thread")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 }  // namespace hb

@@ -4,7 +4,11 @@
 //   BM_StampInStroke, BM_StampInRegion  the same within strokes that can be taken back,
 //                 free and inside the lines                            budget 0.5 x
 //   BM_Line40     (no baseline)       a 40-point line: three stamps
-//   BM_Rating     vs BM_ReadPass      rating the picture               budget 2.5 x
+//   BM_Rating     vs BM_ReadPass      rating the picture, buffers in the cache   budget 1.5 x
+//   BM_RatingCold vs BM_ReadPassCold  the same read from memory (copies beyond the last-level
+//                                     cache, taken in turn)            reported
+//                 (the read passes: every byte the rating reads, read once by the fastest
+//                 plain loop the compiler vectorises)
 //   BM_UploadDirty vs BM_UploadFull   the upload after one stroke frame
 //   BM_Setup      vs BM_DecodeBoth    InitializeEverything on two PNGs, regions
 //                                     labelled                         budget 1.3 x
@@ -19,6 +23,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -41,7 +46,7 @@ namespace hb {
 struct MobilePaintAccess {
   static std::vector<std::uint8_t>& pixels(MobilePaint& p) { return p.pixels; }
   static std::vector<std::uint8_t>& maskPixels(MobilePaint& p) { return p.maskPixels; }
-  static std::span<const std::uint8_t> coloredPixels(MobilePaint& p) { return p.coloredPixels; }
+  static std::span<const std::uint8_t>& coloredPixels(MobilePaint& p) { return p.coloredPixels; }
   static std::vector<std::uint8_t>& marked(MobilePaint& p) { return p.markedPixels; }
   static int& colored(MobilePaint& p) { return p.coloredPixelsCount; }
   static int width(MobilePaint& p) { return p.texWidth; }
@@ -248,6 +253,50 @@ MobilePaint& paintedScene(Scene& s) {
   return p;
 }
 
+// Every byte the rating reads (the reference, the working pixels and the painted flags) read
+// once, as fast as the compiler makes a plain loop go: it turns these word loops into
+// full-width vector loads and XORs (AVX2 where the processor has it, as the rating has).
+// Nothing that reads less can rate the picture, so this is the floor the rating is held to.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+__attribute__((target_clones("avx2", "default")))
+#endif
+std::uint64_t readPass(const std::uint8_t* ref, const std::uint8_t* work, const std::uint8_t* flags, std::size_t pixels) {
+  std::uint64_t acc = 0, painted = 0;
+  for (std::size_t i = 0; i + 8 <= 4 * pixels; i += 8) {
+    std::uint64_t a, b;
+    std::memcpy(&a, ref + i, 8);
+    std::memcpy(&b, work + i, 8);
+    acc ^= a ^ b;
+  }
+  for (std::size_t i = 0; i + 8 <= pixels; i += 8) {
+    std::uint64_t f;
+    std::memcpy(&f, flags + i, 8);
+    painted |= f;
+  }
+  return acc ^ painted;
+}
+
+// The rating's three buffers.
+struct RatedBuffers {
+  std::vector<std::uint8_t> ref, work, flags;
+};
+
+// Copies of the painted picture's buffers, as many as fill the last-level cache twice over
+// (32 MiB when the system does not say), visited in turn: each is evicted by the others before
+// it comes round again, so every pass reads it from memory.
+std::vector<RatedBuffers> copiesBeyondTheCache(MobilePaint& p) {
+  std::size_t cache = 32u << 20;
+  if (FILE* f = std::fopen("/sys/devices/system/cpu/cpu0/cache/index3/size", "r")) {
+    unsigned kib = 0;
+    if (std::fscanf(f, "%uK", &kib) == 1 && kib > 0) cache = std::size_t{kib} << 10;
+    std::fclose(f);
+  }
+  const auto ref = MobilePaintAccess::coloredPixels(p);
+  const RatedBuffers one{{ref.begin(), ref.end()}, MobilePaintAccess::pixels(p), MobilePaintAccess::marked(p)};
+  const std::size_t bytes = one.ref.size() + one.work.size() + one.flags.size();
+  return std::vector<RatedBuffers>(2 * cache / bytes + 2, one);
+}
+
 void BM_Rating(benchmark::State& state) {
   Scene s;
   MobilePaint& p = paintedScene(s);
@@ -258,24 +307,48 @@ void BM_Rating(benchmark::State& state) {
 }
 BENCHMARK(BM_Rating)->Unit(benchmark::kMicrosecond);
 
+// The rating of each copy in turn, the copy's buffers swapped into the surface (no bytes move).
+void BM_RatingCold(benchmark::State& state) {
+  Scene s;
+  MobilePaint& p = paintedScene(s);
+  auto copies = copiesBeyondTheCache(p);
+  std::size_t k = 0;
+  for (auto _ : state) {
+    RatedBuffers& c = copies[k++ % copies.size()];
+    const auto ownRef = MobilePaintAccess::coloredPixels(p);
+    MobilePaintAccess::coloredPixels(p) = c.ref;
+    std::swap(MobilePaintAccess::pixels(p), c.work);
+    std::swap(MobilePaintAccess::marked(p), c.flags);
+    p.calculateResult();
+    benchmark::ClobberMemory();
+    std::swap(MobilePaintAccess::pixels(p), c.work);
+    std::swap(MobilePaintAccess::marked(p), c.flags);
+    MobilePaintAccess::coloredPixels(p) = ownRef;
+  }
+}
+BENCHMARK(BM_RatingCold)->Unit(benchmark::kMicrosecond);
+
 void BM_ReadPass(benchmark::State& state) {
   Scene s;
   MobilePaint& p = paintedScene(s);
-  const auto a = MobilePaintAccess::coloredPixels(p);
-  const auto& b = MobilePaintAccess::pixels(p);
-  for (auto _ : state) {
-    // Every byte of both buffers read once, eight at a time.
-    std::uint64_t acc = 0;
-    for (std::size_t i = 0; i < a.size(); i += 8) {
-      std::uint64_t wa, wb;
-      std::memcpy(&wa, a.data() + i, 8);
-      std::memcpy(&wb, b.data() + i, 8);
-      acc += wa ^ wb;
-    }
-    benchmark::DoNotOptimize(acc);
-  }
+  const auto ref = MobilePaintAccess::coloredPixels(p);
+  const auto& work = MobilePaintAccess::pixels(p);
+  const auto& flags = MobilePaintAccess::marked(p);
+  for (auto _ : state) benchmark::DoNotOptimize(readPass(ref.data(), work.data(), flags.data(), flags.size()));
 }
 BENCHMARK(BM_ReadPass)->Unit(benchmark::kMicrosecond);
+
+void BM_ReadPassCold(benchmark::State& state) {
+  Scene s;
+  MobilePaint& p = paintedScene(s);
+  const auto copies = copiesBeyondTheCache(p);
+  std::size_t k = 0;
+  for (auto _ : state) {
+    const RatedBuffers& c = copies[k++ % copies.size()];
+    benchmark::DoNotOptimize(readPass(c.ref.data(), c.work.data(), c.flags.data(), c.flags.size()));
+  }
+}
+BENCHMARK(BM_ReadPassCold)->Unit(benchmark::kMicrosecond);
 
 // One stroke frame: a stamp and the line to it from the previous point, then the upload.
 void strokeFrame(MobilePaint& p, std::size_t k) {

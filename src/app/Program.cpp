@@ -26,6 +26,7 @@
 #include "platform/core/NumberText.h"
 #include "platform/core/Quote.h"
 #include "platform/core/Engine.h"
+#include "platform/storage/BackgroundWriter.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/services/OutsideServices.h"
 #include "platform/services/ads/AdsConfig.h"
@@ -123,6 +124,7 @@ class Program final : public ScriptHost {
   std::unique_ptr<TtfFontRasterizer> fonts_;
   std::unique_ptr<AudioService> audio_;
   std::unique_ptr<FileRequests> fileRequests_;
+  std::unique_ptr<BackgroundWriter> writer_;
   SdlClipboard clipboard_;
   std::unique_ptr<OutsideServices> outside_;
   DumpSections sections_;
@@ -204,6 +206,11 @@ bool Program::setUp(std::string& error) {
   fileRequests_ = std::make_unique<FileRequests>(log, workers ? FileRequests::kAutomaticWorkers : 0);
   s.provide<FileRequests>(fileRequests_.get());
   engine_.addFrameStartHook([this] { fileRequests_->poll(); });
+  // Saves are made, written and flushed on a thread of their own likewise: a busy disk can hold
+  // a flush for longer than a frame.
+  writer_ = std::make_unique<BackgroundWriter>(workers);
+  s.provide<BackgroundWriter>(writer_.get());
+  engine_.addFrameStartHook([this] { writer_->poll(); });
   trimAfterSceneSwitches(engine_);
 
   outside_ = std::make_unique<OutsideServices>(
@@ -363,6 +370,7 @@ void Program::shutDown() {
   sections_ = DumpSections{};
   outside_.reset();
   fileRequests_.reset();
+  writer_.reset();  // after the saves still queued are on disk
   audio_.reset();
   fonts_.reset();
   backend_.reset();

@@ -231,6 +231,8 @@ class RegionsManager : public platform::Component, public ResultReceiver {
   int stars() const { return getStars; }
   GameObject* selectedButton() const { return selectedColorButton; }
   const std::vector<std::string>& toastsShown() const { return toastsShown_; }
+  // The picture file last saved, once it is on disk; empty before.
+  const std::string& pictureFile() const { return lastPictureFile_; }
   // Whether the colour-selection panel stands open (at the overlay, within 0.01 in x and y).
   bool colorSelectionOpen() const;
 
@@ -304,7 +306,7 @@ class RegionsManager : public platform::Component, public ResultReceiver {
   platform::Routine MoveOverSize(Vec3 target, Vec3 end, float speed);
 
   std::vector<std::string> toastsShown_;
-  std::string lastPictureFile_;  // the picture file written last (for dumps)
+  std::string lastPictureFile_;  // the picture file written last, once on disk (for dumps)
   // The view reset's two halves under way (the picture's glide, the zoom's).
   platform::RoutineHandle resetMove_, resetZoom_;
   // The finished-picture view's opening or closing under way: the other one stops it.

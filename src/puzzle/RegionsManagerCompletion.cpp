@@ -2,8 +2,8 @@
 // of the finished picture, sharing and saving it to the gallery, sharing the game, rating and
 // the social page, and leaving the screen for the same picture again or for the next one.
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
-#include <system_error>
 
 #include "paint/MobilePaint.h"
 #include "parents/GrownUpCheck.h"
@@ -14,7 +14,9 @@
 #include "platform/services/Clock.h"
 #include "platform/services/Gallery.h"
 #include "platform/services/UrlOpener.h"
+#include "platform/storage/BackgroundWriter.h"
 #include "platform/storage/FileIo.h"
+#include "platform/storage/Png.h"
 #include "platform/ui/Builders.h"
 #include "puzzle/RegionsManager.h"
 #include "share/Share.h"
@@ -30,10 +32,31 @@ constexpr float kViewResetHead = 0.25f;  // the view reset runs this long before
 constexpr float kCompletionStep = 0.5f;
 constexpr float kCompletionGrow = 1.0f;
 
+// A reduction by the same even factor both ways: every sample falls midway between four
+// pixels, and the blend below gives their mean rounded half up, computed here in integers from
+// the two source rows each target row reads (the picture file's 1024 to 256, on the frame
+// that saves it, in a third of the blend's time).
+bool reduceEvenly(std::span<const std::uint8_t> src, int sw, int sh, int dw, int dh, std::vector<std::uint8_t>& out) {
+  if (dw <= 0 || dh <= 0 || sw % dw != 0 || sw / dw != sh / dh || sh % dh != 0 || sw / dw % 2 != 0) return false;
+  const std::size_t k = static_cast<std::size_t>(sw / dw), w = static_cast<std::size_t>(sw), outW = static_cast<std::size_t>(dw);
+  for (std::size_t j = 0; j < static_cast<std::size_t>(dh); ++j) {
+    const std::uint8_t* top = src.data() + (j * k + k / 2 - 1) * w * 4;
+    const std::uint8_t* bottom = top + w * 4;
+    std::uint8_t* px = out.data() + j * outW * 4;
+    for (std::size_t i = 0; i < outW; ++i) {
+      const std::size_t x = (i * k + k / 2 - 1) * 4;
+      for (std::size_t c = 0; c < 4; ++c)
+        px[4 * i + c] = static_cast<std::uint8_t>((top[x + c] + top[x + 4 + c] + bottom[x + c] + bottom[x + 4 + c] + 2) / 4);
+    }
+  }
+  return true;
+}
+
 // A full-surface blit with bilinear filtering, as a GPU copy into a smaller target samples:
 // every target pixel reads the source at its own centre.
 std::vector<std::uint8_t> scaleBilinear(std::span<const std::uint8_t> src, int sw, int sh, int dw, int dh) {
   std::vector<std::uint8_t> out(static_cast<std::size_t>(dw) * static_cast<std::size_t>(dh) * 4);
+  if (reduceEvenly(src, sw, sh, dw, dh, out)) return out;
   auto at = [&](int x, int y, int c) {
     return static_cast<float>(src[(static_cast<std::size_t>(y) * static_cast<std::size_t>(sw) + static_cast<std::size_t>(x)) * 4 +
                                   static_cast<std::size_t>(c)]);
@@ -59,6 +82,15 @@ std::vector<std::uint8_t> scaleBilinear(std::span<const std::uint8_t> src, int s
     }
   }
   return out;
+}
+
+// The file's row order (top first) from the surface's (bottom first).
+Image topRowFirst(std::span<const std::uint8_t> bottomFirst, int width, int height) {
+  Image image{width, height, std::vector<std::uint8_t>(bottomFirst.size())};
+  const std::size_t row = static_cast<std::size_t>(width) * 4;
+  for (std::size_t y = 0; y < static_cast<std::size_t>(height); ++y)
+    std::memcpy(image.rgba.data() + (static_cast<std::size_t>(height) - 1 - y) * row, bottomFirst.data() + y * row, row);
+  return image;
 }
 
 }  // namespace
@@ -93,6 +125,8 @@ Routine RegionsManager::combineTextures(int Mode) {
   }
 }
 
+// The file counts as saved, and the menu's thumbnail follows it, only when the writer reports
+// back.
 void RegionsManager::writePictureFile() {
   auto* renderer = gameObject().getComponent<MeshRenderer>();
   std::shared_ptr<Texture> source = renderer && renderer->material ? renderer->material->mainTexture() : nullptr;
@@ -100,30 +134,38 @@ void RegionsManager::writePictureFile() {
     engine().log().warning("RegionsManager: the picture has no surface texture; no picture file written");
     return;
   }
-  const std::filesystem::path folder = GameConfig::getTargetTexturePath();
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  if (ec) {
-    engine().log().warning("RegionsManager: cannot create " + folder.string() + ": " + ec.message());
+  auto* writer = engine().services().get<BackgroundWriter>();
+  if (!writer) {
+    engine().log().warning("RegionsManager: no background writer; no picture file written");
     return;
   }
-  auto picture = std::make_shared<Texture>(kPictureFileSide, kPictureFileSide);
-  picture->name = GameConfig::folderName + "/" + std::to_string(GameConfig::regionNumber);
-  picture->loadRawTextureData(
-      scaleBilinear(source->data(), source->width(), source->height(), kPictureFileSide, kPictureFileSide));
-  picture->apply();
-
-  auto png = picture->encodeToPng();
+  const std::filesystem::path folder = GameConfig::getTargetTexturePath();
   const std::filesystem::path file = folder / (std::to_string(GameConfig::regionNumber) + ".png");
-  if (!png.ok()) {
-    engine().log().warning("RegionsManager: cannot encode the picture file: " + png.error());
-  } else if (auto written = writeFileAtomically(file, png.value()); !written.ok()) {
-    engine().log().warning("RegionsManager: cannot write " + file.string() + ": " + written.error());
-  } else {
-    lastPictureFile_ = file.string();
-  }
-  const int index = GameConfig::regionNumber - 1;
-  if (index >= 0 && index < static_cast<int>(GameConfig::regionIcons.size())) GameConfig::regionIcons[static_cast<std::size_t>(index)] = picture;
+  // Rows bottom first, as the surface keeps them: what the thumbnail texture takes. The
+  // folder (made on the first save, which a busy disk can hold up as long as a flush), the
+  // encoding, the write and its flush wait for the writer.
+  auto scaled = std::make_shared<std::vector<std::uint8_t>>(
+      scaleBilinear(source->data(), source->width(), source->height(), kPictureFileSide, kPictureFileSide));
+  writer->write(
+      file,
+      [scaled, folder]() -> Outcome<BackgroundWriter::Bytes> {
+        if (WriteStatus made = createDirectories(folder); !made.ok()) return Failure{made.error(), made.code()};
+        auto png = Png::encode(topRowFirst(*scaled, kPictureFileSide, kPictureFileSide));
+        if (!png.ok()) return Failure{"cannot encode the picture file: " + png.error()};
+        return std::move(png).value();
+      },
+      [self = Ref<RegionsManager>(this), &engine = engine(), file, scaled, category = GameConfig::folderName,
+       index = GameConfig::regionNumber - 1](const WriteStatus& written) {
+        if (!written.ok()) engine.log().warning("RegionsManager: cannot write " + file.string() + ": " + written.error());
+        else if (RegionsManager* m = self.get()) m->lastPictureFile_ = file.string();
+        // The menu shows the painting for the rest of the run even when the file could not be
+        // kept, as it keeps the progress; while another category is up, its list is left alone.
+        auto& icons = GameConfig::regionIcons;
+        if (category != GameConfig::folderName || index < 0 || index >= static_cast<int>(icons.size())) return;
+        auto picture = std::make_shared<Texture>(kPictureFileSide, kPictureFileSide, std::move(*scaled));
+        picture->name = category + "/" + std::to_string(index + 1);
+        icons[static_cast<std::size_t>(index)] = std::move(picture);
+      });
 }
 
 void RegionsManager::refreshCombinedTexture() {

@@ -4,11 +4,15 @@
 // finished-picture view opens and closes cleanly however quickly the player goes.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
+#include <thread>
 
 #include "GrownUpHold.h"
 #include "PainterFixture.h"
+#include "WriteBlock.h"
 #include "platform/storage/Png.h"
 #include "state/GameConfig.h"
 
@@ -109,6 +113,74 @@ TEST_F(PainterFixture, EveryGoodResultSavesTheSurfaceItselfAsThePictureFile) {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(file.parent_path())) names.push_back(entry.path().filename().string());
   EXPECT_EQ(names, std::vector<std::string>{"4.png"});
+}
+
+// Frames until the writer has reported every save back; false after a minute (a hung writer).
+bool framesUntilWritten(HeadlessBackend& backend, const BackgroundWriter& writer) {
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (writer.pendingCount() > 0) {
+    if (std::chrono::steady_clock::now() > giveUp) return false;
+    backend.frames(1);
+    std::this_thread::yield();
+  }
+  backend.frames(1);
+  return true;
+}
+
+TEST_F(PainterFixture, OnItsOwnThreadThePictureFileCountsAsSavedOnlyOnceItIsOnDisk) {
+  saveOnAThread();
+  GameConfig::regionIcons.assign(GameConfig::TotalPuzzles, nullptr);
+  openPainter(4);
+  // Another save still under way holds the writer, so the picture's waits behind it.
+  std::promise<void> release;
+  writer->write(
+      fs::path(data.path()) / "other",
+      [held = release.get_future().share()]() -> Outcome<BackgroundWriter::Bytes> {
+        held.wait();
+        return BackgroundWriter::Bytes{};
+      },
+      {});
+  paintLikeTheReference();
+  tap("DoneeButton");
+  backend.seconds(1.0f);
+  const fs::path file = fs::path(data.path()) / "Mixer" / "TargetTexture" / "4.png";
+  EXPECT_EQ(writer->pendingCount(), 2u) << "the picture was not handed to the writer";
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_EQ(manager().pictureFile(), "") << "counted as saved while not on disk";
+  EXPECT_FALSE(GameConfig::regionIcons[3]) << "the menu would show a picture before its file is there";
+
+  release.set_value();
+  ASSERT_TRUE(framesUntilWritten(backend, *writer));
+  EXPECT_EQ(manager().pictureFile(), file.string());
+  auto saved = Png::readFile(file);
+  ASSERT_TRUE(saved.ok()) << saved.error();
+  EXPECT_EQ(pixelsApart(saved.value(), quarterOf(paint().tex->toImage())), 0);
+  ASSERT_TRUE(GameConfig::regionIcons[3]);
+  EXPECT_EQ(GameConfig::regionIcons[3]->toImage().rgba, saved.value().rgba);
+}
+
+// As before the save had a thread of its own: one log line, no toast; the menu still shows the
+// painting for the rest of the run, but it does not count as saved.
+TEST_F(PainterFixture, APictureFileThatCannotBeWrittenIsLoggedAndNotCountedAsSaved) {
+  saveOnAThread();
+  GameConfig::regionIcons.assign(GameConfig::TotalPuzzles, nullptr);
+  const fs::path folder = fs::path(data.path()) / "Mixer" / "TargetTexture";
+  fs::create_directories(folder);
+  WriteBlock block(folder);
+  if (!block.ok()) GTEST_SKIP() << "this file system cannot make a folder read-only";
+  openPainter(4);
+  paintLikeTheReference();
+  tap("DoneeButton");
+  backend.seconds(0.3f);
+  ASSERT_TRUE(framesUntilWritten(backend, *writer));
+  const std::string line = "RegionsManager: cannot write " + (folder / "4.png").string() + ": ";
+  int lines = 0;
+  for (const auto& l : engine.log().lines()) lines += l.text.rfind(line, 0) == 0;
+  EXPECT_EQ(lines, 1);
+  EXPECT_EQ(manager().pictureFile(), "");
+  EXPECT_TRUE(manager().toastsShown().empty());
+  EXPECT_FALSE(fs::exists(folder / "4.png"));
+  EXPECT_TRUE(GameConfig::regionIcons[3]);
 }
 
 TEST_F(PainterFixture, ShareOrDownloadFirstResetsTheViewThenZeroSharesAndAnythingElseSaves) {

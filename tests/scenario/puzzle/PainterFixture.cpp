@@ -44,6 +44,8 @@ PainterFixture::PainterFixture() : resources(assetDir()) {
   s.provide<Clock>(&clock);
   s.provide<AppInfo>(&app);
   s.provide<AdNetworks>(ads.get());
+  s.provide<BackgroundWriter>(writer.get());
+  engine.addFrameStartHook([this] { writer->poll(); });
   engine.scenes().registerScene("Main", [this](Engine&) { ++mainLoads; });
   engine.scenes().registerScene("Painter", [this](Engine& e) {
     ++painterLoads;
@@ -59,6 +61,11 @@ PainterFixture::~PainterFixture() {
 void PainterFixture::TearDown() {
   EngineFixture::TearDown();  // kept objects included: the next test makes its own
   AdsMediation::rewardUserNow.clear();
+}
+
+void PainterFixture::saveOnAThread() {
+  writer = std::make_unique<BackgroundWriter>(true);
+  engine.services().provide<BackgroundWriter>(writer.get());
 }
 
 void PainterFixture::openPainter(int picture) {

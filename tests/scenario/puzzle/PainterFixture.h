@@ -19,6 +19,7 @@
 #include "platform/services/ShareSheet.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/services/ads/AdSdks.h"
+#include "platform/storage/BackgroundWriter.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/Prefs.h"
 #include "platform/storage/Resources.h"
@@ -79,6 +80,9 @@ class PainterFixture : public EngineFixture {
   // Sends the whole working image to the surface's texture, as brush strokes over every row
   // would: for tests that write the working image directly.
   void uploadPainting();
+  // Saves go to a writer thread from here on, as in a window; until then they are written in
+  // the frame that asks, as in a headless run.
+  void saveOnAThread();
   // Runs frames until cond holds or `limit` seconds pass; true if it held.
   bool runUntil(const std::function<bool()>& cond, float limit);
   // Runs until the simulated networks have a rewarded video ready.
@@ -116,6 +120,7 @@ class PainterFixture : public EngineFixture {
   platform::FixedClock clock{{2024, 3, 5, 14, 7, 9}};
   platform::AppInfo app;
   std::unique_ptr<platform::AdNetworks> ads;
+  std::unique_ptr<platform::BackgroundWriter> writer = std::make_unique<platform::BackgroundWriter>(false);
   int mainLoads = 0;     // starts of the (stand-in) menu scene
   int painterLoads = 0;  // builds of the painting scene
 };
