@@ -252,7 +252,8 @@ std::string Program::chooseScene(std::string& error) {
 // under way, else until the engine's next timed routine or call (bounded).
 double Program::idleSeconds() const {
   if (backend_->hidden()) return kHiddenFramePeriod;
-  if (engine_.lastFrameDrawn() || fileRequests_->pendingCount() > 0) return 0;
+  // Work under way elsewhere reports back in a frame: files being read, pictures being written.
+  if (engine_.lastFrameDrawn() || fileRequests_->pendingCount() > 0 || writer_->pendingCount() > 0) return 0;
   return std::min(engine_.secondsUntilDue(), kMaxIdleWait);
 }
 
