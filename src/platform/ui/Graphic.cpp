@@ -68,6 +68,9 @@ std::shared_ptr<Texture> loadTextureAsset(Engine& engine, std::string_view path)
   }
   auto tex = Texture::fromImage(*image);
   tex->name = std::string(path);
+  // Nothing writes into a shared asset: a renderer with a copy of its own may let these pixels
+  // go, and whoever reads them later gets them decoded again.
+  tex->setPixelSource(Texture::fileSource(res->resolvePath(std::string(path) + ".png")));
   c.textures[key] = tex;
   return tex;
 }
