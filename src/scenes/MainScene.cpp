@@ -31,6 +31,7 @@ constexpr float kReferenceHeight = 1920;
 constexpr float kGridTop = 346, kGridBottom = 1752;
 constexpr float kBarHeight = 168;
 constexpr Vec2 kTileSize{320, 320};
+constexpr float kTileInset = 36;  // the tile's frame round its picture
 constexpr float kTileGap = 20;
 constexpr float kSwitchSize = 124;
 constexpr float kPromoFrame = 10;  // width of the frame round a promotion tile
@@ -97,7 +98,7 @@ Template tileTemplate() {
     GameObject& tile = ui::makeButton(e, holder, {.name = "Tile", .sprite = "panel", .color = colors::kWhite,
                                                   .size = kTileSize});
     GameObject& thumb = ui::makeImage(e, tile, {.name = "Thumbnail", .color = Color::clear(), .preserveAspect = true,
-                                                .raycastTarget = false, .anchor = Anchor::Stretch, .size = {-36, -36}});
+                                                .raycastTarget = false, .anchor = Anchor::Stretch, .size = {-kTileInset, -kTileInset}});
     // Promotions wear a coral frame round the whole tile and the "AD" badge, so that nobody
     // takes an advertisement for a picture.
     GameObject& promo = ui::makeNode(e, thumb, {.name = "PromoBadge", .anchor = Anchor::Stretch, .size = {36 - 12, 36 - 12},
@@ -330,6 +331,7 @@ void buildMainScene(Engine& engine, const MainSceneDesc& d) {
   ui.images_count = d.imagesCount;
   ui.tutorialVideo = video.getComponent<VideoPlayer>();
   ui.longPressSeconds = d.longPressSeconds;
+  ui.thumbnailSize = kTileSize.x - kTileInset;
 }
 
 }  // namespace hb
