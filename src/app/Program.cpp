@@ -185,6 +185,7 @@ bool Program::setUp(std::string& error) {
   s.provide<FileRequests>(fileRequests_.get());
   engine_.addFrameStartHook([this] { fileRequests_->poll(); });
   trimAfterSceneSwitches(engine_);
+  trimAfterFileBursts(engine_, *fileRequests_);
 
   outside_ = std::make_unique<OutsideServices>(
       engine_, OutsideServicesDesc{.dataFolder = dataFolder_->path(),
