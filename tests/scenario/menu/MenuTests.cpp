@@ -10,6 +10,7 @@
 #include "MenuFixture.h"
 #include "ads/AdsMediation.h"
 #include "effects/SoundManager.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/Texture.h"
 #include "platform/services/ads/AdsConfig.h"
 #include "state/GameConfig.h"
@@ -620,6 +621,26 @@ TEST_P(MenuThumbnailSize, ThumbnailsAreDecodedAtTheSizeTheirTilesShowThem) {
     ASSERT_TRUE(icons[i]) << i;
     EXPECT_EQ(std::max(icons[i]->width(), icons[i]->height()), expected) << "picture " << i + 1;
     EXPECT_EQ(icons[i]->canReleasePixels(), i != 0) << "picture " << i + 1;
+  }
+}
+
+// The menu's full-screen art is made for the largest screen; a smaller one keeps it at the size
+// that covers it, and a larger one gets the picture as it is.
+TEST_P(MenuThumbnailSize, TheBackgroundIsKeptAtTheSizeThatCoversTheScreen) {
+  const auto [w, h] = GetParam();
+  engine.screen() = {w, h, 160};
+  startAt();
+  GameObject* art = engine.find("BackgroundArt");
+  ASSERT_TRUE(art);
+  auto tex = art->getComponent<MeshRenderer>()->material->mainTexture();
+  ASSERT_TRUE(tex);
+  if (w >= 1080) {
+    EXPECT_EQ(tex->width(), 1080);
+    EXPECT_EQ(tex->height(), 1920);
+  } else {
+    EXPECT_GE(tex->width(), w);
+    EXPECT_GE(tex->height(), h);
+    EXPECT_LE(tex->height(), h + 1) << "no larger than the screen shows it";
   }
 }
 
