@@ -36,6 +36,18 @@ inline void releaseFreedPages() {
 #endif
 }
 
+// Blocks of this size and more are mapped on their own and go back to the system when freed.
+// glibc otherwise raises its mapping threshold to the size of every mapped block freed (up to
+// 32 MiB), so after the first large picture is let go, every texture, decoded file and the
+// renderer's copies come from the heap, and what they free stays there in holes: 12 MiB more
+// at the menu once its background was decoded and scaled down at scene start.
+inline void keepLargeBlocksMapped() {
+#if defined(__GLIBC__)
+  constexpr int kMappedBlockBytes = 256 * 1024;
+  mallopt(M_MMAP_THRESHOLD, kMappedBlockBytes);
+#endif
+}
+
 // After each scene switch, once the new scene has run its first frame (its start routines and
 // first draw make and drop buffers too), releases the pages freed since the old scene went: one
 // walk of the allocator's free lists a scene, nothing in the frames after.

@@ -116,6 +116,7 @@ class Program final : public ScriptHost {
 };
 
 bool Program::setUp(std::string& error) {
+  keepLargeBlocksMapped();  // before the first picture is decoded
   LogSink log = [this](std::string_view line) { engine_.log().warning(line); };
   if (options_.seed) engine_.random().seed(*options_.seed);
   else if (!options_.headless) engine_.random().seed(std::random_device{}());  // headless repeats by default
