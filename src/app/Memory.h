@@ -15,9 +15,10 @@
 // After the menu's first start that was 20 MiB resident and unused: trimAfterFileBursts() hands
 // them back once a burst of requests has all been delivered.
 //
-// (Fixing the mapping threshold at program start instead, with mallopt, left 3 MiB of that,
-// still growing by about 1 MiB over 50 reloads: the big blocks still land in free stretches of
-// the heap, and the holes stay. With the trim below it no longer made a difference.)
+// (Fixing the mapping threshold at program start instead of the trim, with mallopt, left 3 MiB
+// of that, still growing by about 1 MiB over 50 reloads: the big blocks still land in free
+// stretches of the heap, and the holes stay. Both are done now: the trim for the painting
+// screen's reloads, keepLargeBlocksMapped() for the menu, see there.)
 #pragma once
 
 #if defined(__GLIBC__)

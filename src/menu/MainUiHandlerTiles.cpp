@@ -7,8 +7,8 @@
 #include <system_error>
 
 #include "menu/MainUiHandler.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/Builders.h"
+#include "platform/ui/Canvas.h"
 #include "state/GameConfig.h"
 
 namespace hb {

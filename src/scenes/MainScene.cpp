@@ -3,6 +3,9 @@
 // sits in the top corners.
 #include "scenes/MainScene.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "effects/AdaptingEventSystemDragThreshold.h"
 #include "effects/BackGroundEffect.h"
 #include "effects/IconRotater.h"
@@ -58,12 +61,13 @@ void buildBackground(Engine& engine, const MainSceneDesc& d) {
   mesh.uv = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
   mesh.triangles = {0, 1, 2, 0, 2, 3};
   auto& renderer = bg.addComponent<MeshRenderer>();
-  // The fitter scales the art to cover the screen: its long side then spans this many pixels,
-  // and the picture is kept no larger (a 1080 x 1920 picture is 8 MiB a copy).
+  // The fitter stretches the art (drawn for the 1080 x 1920 reference) over the screen: kept at
+  // the size that covers the screen, a small screen holds no more of it than it shows (the full
+  // picture is 8 MiB a copy).
   const Screen& screen = engine.screen();
-  const float cover = std::max(static_cast<float>(screen.width) / 1080.0f, static_cast<float>(screen.height) / 1920.0f);
+  const float cover = std::max(static_cast<float>(screen.width) / 1080.0f, static_cast<float>(screen.height) / kReferenceHeight);
   renderer.material->setMainTexture(
-      loadTextureAsset(engine, "UI/" + d.backgroundSprite, static_cast<int>(std::ceil(cover * 1920.0f))));
+      loadTextureAsset(engine, "UI/" + d.backgroundSprite, static_cast<int>(std::ceil(cover * kReferenceHeight))));
   bg.addComponent<ScreenFitter>().spriteRenderer = &renderer;
 }
 
