@@ -55,3 +55,9 @@ hb_install_browser_test_deps() {
 hb_install_idle_bench_deps() {
   hb_install_deps xvfb xdotool
 }
+
+# The memory measurement (bench/memory_bench.sh): a window on Xvfb where there is no display,
+# sqlite3 to prepare its data folder, and Tux Paint as the side-by-side peer.
+hb_install_memory_bench_deps() {
+  hb_install_deps xvfb sqlite3 tuxpaint
+}

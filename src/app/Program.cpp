@@ -135,6 +135,7 @@ class Program final : public ScriptHost {
 };
 
 bool Program::setUp(std::string& error) {
+  keepLargeBlocksMapped();  // before the first picture is decoded
   LogSink log = [this](std::string_view line) { engine_.log().warning(line); };
   if (options_.seed) engine_.random().seed(*options_.seed);
   else if (!options_.headless) engine_.random().seed(std::random_device{}());  // headless repeats by default
@@ -212,6 +213,7 @@ bool Program::setUp(std::string& error) {
   s.provide<BackgroundWriter>(writer_.get());
   engine_.addFrameStartHook([this] { writer_->poll(); });
   trimAfterSceneSwitches(engine_);
+  trimAfterFileBursts(engine_, *fileRequests_);
 
   outside_ = std::make_unique<OutsideServices>(
       engine_, OutsideServicesDesc{.dataFolder = dataFolder_->path(),

@@ -228,12 +228,18 @@ void MainUiHandler::requestThumbnail(const std::shared_ptr<Pending>& p, const st
     return;
   }
   // Whatever lies in the data folder, a thumbnail is refused before decoding when it declares
-  // more than any picture the game writes, and kept no larger than a tile needs: 106 of them
-  // stay near 27 MiB.
+  // more than any picture the game writes, and kept no larger than a tile shows it.
+  const int side = thumbnailDecodeSide();
+  auto shrink = [side](Image& image) { image = shrinkToFit(std::move(image), side); };
+  // A built-in image can be decoded again, so a renderer with its own copy may drop the pixels.
+  constexpr std::string_view kFileScheme = "file://";
+  std::filesystem::path builtInFile;
+  if (fallback && url.starts_with(kFileScheme)) builtInFile = url.substr(kFileScheme.size());
   files->request(
       url,
-      [p](FileResult r) {
+      [p, builtInFile, shrink](FileResult r) {
         if (r.image && r.image->width > 0 && r.image->height > 0) p->texture = Texture::fromImage(*r.image);
+        if (p->texture && !builtInFile.empty()) p->texture->setPixelSource(Texture::fileSource(builtInFile, shrink));
         p->done = true;
       },
       thumbnailRequests_,
@@ -242,7 +248,7 @@ void MainUiHandler::requestThumbnail(const std::shared_ptr<Pending>& p, const st
                                     .maxHeight = kMaxThumbnailSide,
                                     .maxDecodedBytes = std::size_t{kMaxThumbnailSide} * kMaxThumbnailSide * 4},
                          .keepBytes = false,
-                         .prepareImage = [](Image& image) { image = shrinkToFit(std::move(image), kThumbnailSide); }});
+                         .prepareImage = shrink});
 }
 
 Routine MainUiHandler::loadSingleImage(std::shared_ptr<Pending> request, int image_index) {

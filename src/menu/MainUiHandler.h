@@ -65,6 +65,9 @@ class MainUiHandler : public platform::Component {
   ParentsCorner* parentsCorner = nullptr;  // answers the back key while it is open
   // Seconds a finger rests on a tile before the long press opens its panel.
   float longPressSeconds = 0.6f;
+  // The side of a tile's picture, in reference units: thumbnails are decoded no larger than it
+  // is on the screen (0: at kThumbnailSide).
+  float thumbnailSize = 0;
 
   static constexpr int PromoAds = 30;
   static constexpr int adOffset = 6;
@@ -79,7 +82,8 @@ class MainUiHandler : public platform::Component {
   static constexpr std::string_view kTileStars = "Stars";
   static constexpr std::string_view kTileBadge = "TileBadge";
   // Thumbnails: a saved picture is 256 x 256; files up to 1024 x 1024 are still shown (scaled to
-  // kThumbnailSide), larger ones are refused unread and the tile shows the built-in image.
+  // kThumbnailSide, or to what a tile shows when that is less: see thumbnailDecodeSide), larger
+  // ones are refused unread and the tile shows the built-in image.
   static constexpr int kThumbnailSide = 256;
   static constexpr int kMaxThumbnailSide = 1024;
   // A 1024 x 1024 PNG stored without compression is a little over 4 MiB.
@@ -154,6 +158,10 @@ class MainUiHandler : public platform::Component {
 
   // Tiles (MainUiHandlerTiles.cpp)
   bool hasSavedPainting(int image_index) const;
+  // The largest side a thumbnail is decoded at: a tile's picture in screen pixels, at most
+  // kThumbnailSide. Held at that size, the 106 of a category take 8.5 MiB on a 540 x 960 screen
+  // instead of 27, and as much less in the renderer.
+  int thumbnailDecodeSide() const;
   // Stars and badge of the tile of `picture` (1-based; 0 for a promotion, which has neither).
   void decorateTile(platform::GameObject& tile, int picture, bool locked);
 

@@ -1,11 +1,14 @@
 // What a picture tile tells without words: the best stars of a rated picture, and a corner
 // badge for what a long press offers (continue or restart a saved painting, a video that opens
 // a locked picture), so that nobody has to know about long presses.
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <system_error>
 
 #include "menu/MainUiHandler.h"
 #include "platform/ui/Builders.h"
+#include "platform/ui/Canvas.h"
 #include "state/GameConfig.h"
 
 namespace hb {
@@ -28,6 +31,14 @@ bool MainUiHandler::hasSavedPainting(int image_index) const {
                                               std::string(GameConfig::kTargetTextureFolder) + "/" +
                                               std::to_string(image_index + 1) + ".png",
                                           ec);
+}
+
+int MainUiHandler::thumbnailDecodeSide() const {
+  auto* rt = scrollerContent ? scrollerContent->gameObject().getComponent<RectTransform>() : nullptr;
+  const Canvas* canvas = rt ? rt->canvas() : nullptr;
+  const float scale = canvas ? canvas->scaleFactor() : 0;
+  if (!(thumbnailSize > 0) || !(scale > 0)) return kThumbnailSide;
+  return std::clamp(static_cast<int>(std::lround(thumbnailSize * scale)), 1, kThumbnailSide);
 }
 
 void MainUiHandler::decorateTile(GameObject& tile, int picture, bool locked) {

@@ -3,6 +3,9 @@
 // sits in the top corners.
 #include "scenes/MainScene.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "effects/AdaptingEventSystemDragThreshold.h"
 #include "effects/BackGroundEffect.h"
 #include "effects/IconRotater.h"
@@ -31,6 +34,7 @@ constexpr float kReferenceHeight = 1920;
 constexpr float kGridTop = 346, kGridBottom = 1752;
 constexpr float kBarHeight = 168;
 constexpr Vec2 kTileSize{320, 320};
+constexpr float kTileInset = 36;  // the tile's frame round its picture
 constexpr float kTileGap = 20;
 constexpr float kSwitchSize = 124;
 constexpr float kPromoFrame = 10;  // width of the frame round a promotion tile
@@ -57,7 +61,13 @@ void buildBackground(Engine& engine, const MainSceneDesc& d) {
   mesh.uv = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
   mesh.triangles = {0, 1, 2, 0, 2, 3};
   auto& renderer = bg.addComponent<MeshRenderer>();
-  renderer.material->setMainTexture(loadTextureAsset(engine, "UI/" + d.backgroundSprite));
+  // The fitter stretches the art (drawn for the 1080 x 1920 reference) over the screen: kept at
+  // the size that covers the screen, a small screen holds no more of it than it shows (the full
+  // picture is 8 MiB a copy).
+  const Screen& screen = engine.screen();
+  const float cover = std::max(static_cast<float>(screen.width) / 1080.0f, static_cast<float>(screen.height) / kReferenceHeight);
+  renderer.material->setMainTexture(
+      loadTextureAsset(engine, "UI/" + d.backgroundSprite, static_cast<int>(std::ceil(cover * kReferenceHeight))));
   bg.addComponent<ScreenFitter>().spriteRenderer = &renderer;
 }
 
@@ -97,7 +107,7 @@ Template tileTemplate() {
     GameObject& tile = ui::makeButton(e, holder, {.name = "Tile", .sprite = "panel", .color = colors::kWhite,
                                                   .size = kTileSize});
     GameObject& thumb = ui::makeImage(e, tile, {.name = "Thumbnail", .color = Color::clear(), .preserveAspect = true,
-                                                .raycastTarget = false, .anchor = Anchor::Stretch, .size = {-36, -36}});
+                                                .raycastTarget = false, .anchor = Anchor::Stretch, .size = {-kTileInset, -kTileInset}});
     // Promotions wear a coral frame round the whole tile and the "AD" badge, so that nobody
     // takes an advertisement for a picture.
     GameObject& promo = ui::makeNode(e, thumb, {.name = "PromoBadge", .anchor = Anchor::Stretch, .size = {36 - 12, 36 - 12},
@@ -330,6 +340,7 @@ void buildMainScene(Engine& engine, const MainSceneDesc& d) {
   ui.images_count = d.imagesCount;
   ui.tutorialVideo = video.getComponent<VideoPlayer>();
   ui.longPressSeconds = d.longPressSeconds;
+  ui.thumbnailSize = kTileSize.x - kTileInset;
 }
 
 }  // namespace hb

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/storage/FileIo.h"
 #include "platform/storage/Png.h"
 
 namespace hb::platform {
@@ -18,10 +19,10 @@ Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba)
   if (pixels_.size() != byteCount()) pixels_.assign(byteCount(), 0);
 }
 
-std::shared_ptr<Texture> Texture::fromImage(const Image& image) {
+std::vector<std::uint8_t> Texture::bottomUpPixels(const Image& image) {
   const std::size_t row = static_cast<std::size_t>(std::max(0, image.width)) * 4;
   const std::size_t rows = static_cast<std::size_t>(std::max(0, image.height));
-  if (image.rgba.size() < row * rows) return std::make_shared<Texture>(image.width, image.height);
+  if (image.rgba.size() < row * rows) return {};
   // Appended row by row, bottom row first, so the buffer is written once (no zero fill first).
   std::vector<std::uint8_t> flipped;
   flipped.reserve(row * rows);
@@ -29,12 +30,47 @@ std::shared_ptr<Texture> Texture::fromImage(const Image& image) {
     const std::uint8_t* src = image.rgba.data() + y * row;
     flipped.insert(flipped.end(), src, src + row);
   }
-  return std::make_shared<Texture>(image.width, image.height, std::move(flipped));
+  return flipped;
+}
+
+std::shared_ptr<Texture> Texture::fromImage(const Image& image) {
+  std::vector<std::uint8_t> pixels = bottomUpPixels(image);
+  if (pixels.empty()) return std::make_shared<Texture>(image.width, image.height);
+  return std::make_shared<Texture>(image.width, image.height, std::move(pixels));
+}
+
+Texture::PixelSource Texture::fileSource(std::filesystem::path pngFile, std::function<void(Image&)> prepare) {
+  return [file = std::move(pngFile), prepare = std::move(prepare)]() -> std::vector<std::uint8_t> {
+    auto bytes = readFile(file);
+    if (!bytes) return {};
+    auto image = Png::decode(*bytes, {}, Png::kBuiltInDecoder);
+    if (!image) return {};
+    if (prepare) prepare(*image);
+    return bottomUpPixels(*image);
+  };
+}
+
+bool Texture::releasePixels() {
+  if (!source_ || byteCount() == 0) return false;
+  if (hasPixelMemory()) {
+    pixels_ = {};  // the capacity goes too
+    released_ = true;
+  }
+  return released_;
+}
+
+void Texture::restorePixels() const {
+  if (released_ && source_) pixels_ = source_();
+  released_ = false;
+  // A source that cannot give them any more (a file gone) leaves the texture transparent.
+  if (pixels_.size() != byteCount()) pixels_.assign(byteCount(), 0);
 }
 
 void Texture::loadRawTextureData(std::span<const std::uint8_t> rgba) {
   assert(rgba.size() == byteCount() && "loadRawTextureData: buffer size must be width*height*4");
   if (rgba.size() != byteCount()) return;
+  ownContent();
+  released_ = false;
   pixels_.assign(rgba.begin(), rgba.end());
   dirty_ = {0, height_};
 }
@@ -45,6 +81,7 @@ void Texture::loadRawRows(std::span<const std::uint8_t> fullBuffer, int rowBegin
   rowEnd = std::clamp(rowEnd, rowBegin, height_);
   if (fullBuffer.size() != byteCount() || rowBegin == rowEnd) return;
   ensurePixels();
+  ownContent();
   const std::size_t row = static_cast<std::size_t>(width_) * 4;
   std::memcpy(pixels_.data() + row * static_cast<std::size_t>(rowBegin),
               fullBuffer.data() + row * static_cast<std::size_t>(rowBegin), row * static_cast<std::size_t>(rowEnd - rowBegin));
@@ -86,6 +123,7 @@ void Texture::setPixel(int x, int y, Color c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   Color32 b = Color32::fromColor(c);
   ensurePixels();
+  ownContent();
   std::uint8_t* p = pixels_.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
   p[0] = b.r; p[1] = b.g; p[2] = b.b; p[3] = b.a;
   if (dirty_.begin == dirty_.end) dirty_ = {y, y + 1};

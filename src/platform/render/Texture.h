@@ -4,6 +4,8 @@
 // rows that changed since it last looked.
 #pragma once
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -29,6 +31,8 @@ class Texture {
   virtual ~Texture() = default;
   // From a decoded file image (top row first), flipped into the bottom-up layout.
   static std::shared_ptr<Texture> fromImage(const Image& image);
+  // That image's pixels in the bottom-up layout; empty when it holds too few bytes.
+  static std::vector<std::uint8_t> bottomUpPixels(const Image& image);
 
   int width() const { return width_; }
   int height() const { return height_; }
@@ -41,8 +45,25 @@ class Texture {
     ensurePixels();
     return pixels_;
   }
-  // Whether the CPU pixels exist yet (see the first constructor).
+  // Whether the CPU pixels exist now (see the first constructor and releasePixels).
   bool hasPixelMemory() const { return pixels_.size() == byteCount(); }
+
+  // A texture whose pixels can be made again from where they came from (a decoded asset, a
+  // file) need not keep them once the renderer holds its own copy. `reload` returns them
+  // (width × height × 4 bytes, bottom row first); it runs when they are read again, or sent to
+  // a renderer that lost its copy. The first write through this class ends the arrangement:
+  // the content is then no longer the source's.
+  using PixelSource = std::function<std::vector<std::uint8_t>()>;
+  void setPixelSource(PixelSource reload) { source_ = std::move(reload); }
+  bool canReleasePixels() const { return static_cast<bool>(source_); }
+  // A source that decodes a built-in PNG file again, optionally passed through `prepare` (as
+  // it was when first loaded); empty pixels (a transparent texture) if the file fails.
+  static PixelSource fileSource(std::filesystem::path pngFile, std::function<void(Image&)> prepare = {});
+  // For a renderer that keeps a copy of its own: frees the CPU pixels when there is a source to
+  // make them again. True when they are gone.
+  bool releasePixels();
+  // Released and not read back since.
+  bool pixelsReleased() const { return released_; }
   // Replaces every pixel (size must be width × height × 4) and marks all rows changed.
   void loadRawTextureData(std::span<const std::uint8_t> rgba);
   // Replaces rows [rowBegin, rowEnd) from a full-size buffer; marks only those rows changed.
@@ -68,11 +89,15 @@ class Texture {
  protected:
   std::size_t byteCount() const { return static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4; }
   void ensurePixels() const {
-    if (!hasPixelMemory()) pixels_.assign(byteCount(), 0);
+    if (!hasPixelMemory()) restorePixels();
   }
+  void restorePixels() const;
+  void ownContent() { source_ = nullptr; }  // a write: the source no longer has these pixels
 
   int width_, height_;
-  mutable std::vector<std::uint8_t> pixels_;  // empty until first used
+  mutable std::vector<std::uint8_t> pixels_;  // empty until first used, or released
+  mutable bool released_ = false;
+  PixelSource source_;
   std::uint64_t version_ = 1;
   DirtyRows dirty_;
 };

@@ -1,11 +1,14 @@
 #include "platform/ui/Graphic.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 
 #include "platform/core/Engine.h"
+#include "platform/render/Resample.h"
 #include "platform/storage/Resources.h"
 
 namespace hb::platform {
@@ -54,10 +57,11 @@ AssetCaches& caches() {
 
 }  // namespace
 
-std::shared_ptr<Texture> loadTextureAsset(Engine& engine, std::string_view path) {
+std::shared_ptr<Texture> loadTextureAsset(Engine& engine, std::string_view path, int maxSide) {
   Resources* res = engine.services().get<Resources>();
   if (!res) return nullptr;
   std::string key = res->assetRoot().string() + "|" + std::string(path);
+  if (maxSide > 0) key.append("|").append(std::to_string(maxSide));
   AssetCaches& c = caches();
   if (auto it = c.textures.find(key); it != c.textures.end())
     if (auto tex = it->second.lock()) return tex;
@@ -66,8 +70,14 @@ std::shared_ptr<Texture> loadTextureAsset(Engine& engine, std::string_view path)
     if (c.reportedMissing.insert(key).second) engine.log().warning("UI: no image asset \"" + std::string(path) + "\"");
     return nullptr;
   }
-  auto tex = Texture::fromImage(*image);
+  std::function<void(Image&)> shrink;
+  if (maxSide > 0 && std::max(image->width, image->height) > maxSide)
+    shrink = [maxSide](Image& full) { full = shrinkToFit(std::move(full), maxSide); };
+  auto tex = Texture::fromImage(shrink ? shrinkToFit(*image, maxSide) : *image);
   tex->name = std::string(path);
+  // Nothing writes into a shared asset: a renderer with a copy of its own may let these pixels
+  // go, and whoever reads them later gets them decoded again.
+  tex->setPixelSource(Texture::fileSource(res->resolvePath(std::string(path) + ".png"), std::move(shrink)));
   c.textures[key] = tex;
   return tex;
 }

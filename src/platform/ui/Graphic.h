@@ -61,7 +61,9 @@ struct SliceBorder {
 std::shared_ptr<Texture> loadUiSprite(Engine& engine, std::string_view name);
 // The sprite's borders from UI/slices.json; empty for sprites without an entry.
 SliceBorder uiSliceBorder(Engine& engine, std::string_view name);
-// Any image asset by path without extension ("Mixer/Small/3"), shared the same way.
-std::shared_ptr<Texture> loadTextureAsset(Engine& engine, std::string_view path);
+// Any image asset by path without extension ("Mixer/Small/3"), shared the same way. With
+// `maxSide`, scaled down (keeping its shape) so that neither side exceeds it: a picture made
+// for the largest screen costs a small one no more than that screen shows of it.
+std::shared_ptr<Texture> loadTextureAsset(Engine& engine, std::string_view path, int maxSide = 0);
 
 }  // namespace hb::platform

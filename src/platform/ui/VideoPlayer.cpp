@@ -43,7 +43,6 @@ bool VideoPlayer::loadInfo() {
     count_ = 0;
     return false;
   }
-  frames_.assign(static_cast<std::size_t>(count_), nullptr);
   infoOk_ = true;
   return true;
 }
@@ -51,9 +50,8 @@ bool VideoPlayer::loadInfo() {
 void VideoPlayer::show(int index) {
   RawImage* out = output();
   if (!out || index < 0 || index >= count_) return;
-  auto& slot = frames_[static_cast<std::size_t>(index)];
-  if (!slot) slot = loadTextureAsset(engine(), folder + "/" + std::to_string(index));
-  if (slot) out->texture = slot;  // a missing frame keeps the previous one on screen
+  // A missing frame keeps the previous one on screen.
+  if (auto frame = loadTextureAsset(engine(), folder + "/" + std::to_string(index))) out->texture = std::move(frame);
 }
 
 void VideoPlayer::play() {

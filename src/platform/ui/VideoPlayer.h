@@ -1,11 +1,13 @@
 // Plays a frame sequence into a RawImage: <folder>/<i>.png for i = 0..count-1 at the rate of
-// <folder>/frames.json ({"fps": 12, "count": 24}). Frames decode on first use and stay while
-// the player lives. Missing or broken files log one line and leave the player stopped.
+// <folder>/frames.json ({"fps": 12, "count": 24}). Only the frame on screen is held: each one is
+// decoded when its turn comes and goes when the next replaces it, so a clip costs one frame
+// however long it is (the tutorial's 36 frames of 512 x 512 held whole took 36 MiB, and as
+// much again in the renderer). Missing or broken files log one line and leave the player
+// stopped.
 #pragma once
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/render/Texture.h"
@@ -41,7 +43,6 @@ class VideoPlayer : public Component {
   bool infoLoaded_ = false, infoOk_ = false;
   float fps_ = 0;
   int count_ = 0;
-  std::vector<std::shared_ptr<Texture>> frames_;
   bool playing_ = false;
   double time_ = 0;
   int frame_ = 0;

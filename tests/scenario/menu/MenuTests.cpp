@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "GrownUpHold.h"
 #include "MenuFixture.h"
 #include "ads/AdsMediation.h"
 #include "effects/SoundManager.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/Texture.h"
 #include "platform/services/ads/AdsConfig.h"
 #include "state/GameConfig.h"
@@ -78,6 +80,29 @@ TEST_F(MenuTest, FirstStartLoadsEveryThumbnailAndOpensOnlyPictureOne) {
   backend.frames(1);
   EXPECT_FALSE(m.tutorialPanel->activeSelf());
   EXPECT_FALSE(GameConfig::tutorialShown);
+}
+
+// The tutorial clip runs for as long as the player lets it, but only the frame on screen is
+// held: the ones shown before it are gone, and closing the panel keeps no more than one.
+TEST_F(MenuTest, TheTutorialHoldsOnlyTheFrameOnScreen) {
+  startAt();
+  MainUiHandler& m = menu();
+  backend.seconds(3.2f);
+  ASSERT_TRUE(m.tutorialVideo->isPlaying());
+  auto* screen = m.tutorialVideo->gameObject().getComponent<RawImage>();
+  std::vector<std::weak_ptr<Texture>> shown;
+  for (int f = 0; f < 240; ++f) {  // four seconds: more than the whole clip, looped
+    if (screen->texture && (shown.empty() || shown.back().lock() != screen->texture)) shown.push_back(screen->texture);
+    backend.frames(1);
+  }
+  const auto alive = [&] {
+    return std::count_if(shown.begin(), shown.end(), [](const auto& w) { return !w.expired(); });
+  };
+  EXPECT_GT(shown.size(), 40u) << "the clip played through its frames";
+  EXPECT_EQ(alive(), 1);
+  tapObject(object("Canvas/tutorialPanel/TutorialCard/CloseTutorial"));
+  backend.frames(1);
+  EXPECT_LE(alive(), 1);
 }
 
 TEST_F(MenuTest, GridWalkPlacesPromotionsEverySixthPositionAndRotatesThem) {
@@ -571,6 +596,59 @@ TEST_F(MenuTest, DragThresholdFollowsTheScreenDensity) {
   startAt();
   EXPECT_EQ(EventSystem::current(engine)->pixelDragThreshold, 34);
 }
+
+// Thumbnails are decoded at the size their tiles show them on this screen (never above the
+// saved pictures' own 256): a built-in image can be decoded again, so a renderer with a copy of
+// its own may drop its pixels, while a player's painting, read once from the data folder, keeps
+// them.
+struct ThumbnailScreen {
+  int width, height;
+};
+class MenuThumbnailSize : public MenuFixture, public ::testing::WithParamInterface<ThumbnailScreen> {};
+
+TEST_P(MenuThumbnailSize, ThumbnailsAreDecodedAtTheSizeTheirTilesShowThem) {
+  engine.screen() = {GetParam().width, GetParam().height, 160};
+  writeSavedPicture(1);
+  MainUiHandler& m = enterMenu();
+  ASSERT_TRUE(m.gridBuilt());
+  GameObject* tileOne = tile("Normal", "0");
+  ASSERT_TRUE(tileOne);
+  const Rect shown = tileOne->child(0)->getComponent<RectTransform>()->screenRect();
+  const int expected = std::min(256, static_cast<int>(std::lround(std::max(shown.w, shown.h))));
+  const auto& icons = GameConfig::regionIcons;
+  ASSERT_EQ(icons.size(), 106u);
+  for (std::size_t i = 0; i < icons.size(); ++i) {
+    ASSERT_TRUE(icons[i]) << i;
+    EXPECT_EQ(std::max(icons[i]->width(), icons[i]->height()), expected) << "picture " << i + 1;
+    EXPECT_EQ(icons[i]->canReleasePixels(), i != 0) << "picture " << i + 1;
+  }
+}
+
+// The menu's full-screen art is made for the largest screen; a smaller one keeps it at the size
+// that covers it, and a larger one gets the picture as it is.
+TEST_P(MenuThumbnailSize, TheBackgroundIsKeptAtTheSizeThatCoversTheScreen) {
+  const auto [w, h] = GetParam();
+  engine.screen() = {w, h, 160};
+  startAt();
+  GameObject* art = engine.find("BackgroundArt");
+  ASSERT_TRUE(art);
+  auto tex = art->getComponent<MeshRenderer>()->material->mainTexture();
+  ASSERT_TRUE(tex);
+  if (w >= 1080) {
+    EXPECT_EQ(tex->width(), 1080);
+    EXPECT_EQ(tex->height(), 1920);
+  } else {
+    EXPECT_GE(tex->width(), w);
+    EXPECT_GE(tex->height(), h);
+    EXPECT_LE(tex->height(), h + 1) << "no larger than the screen shows it";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, MenuThumbnailSize,
+                         ::testing::Values(ThumbnailScreen{540, 960}, ThumbnailScreen{360, 640}, ThumbnailScreen{1080, 1920}),
+                         [](const auto& param) {
+                           return std::to_string(param.param.width) + "x" + std::to_string(param.param.height);
+                         });
 
 }  // namespace
 }  // namespace hb::test

@@ -63,6 +63,11 @@ class SoftwareCanvas : public ::testing::Test {
     return t;
   }
 
+  // The same canvas, drawn by a renderer that treats uploaded pixels as `uploaded` says.
+  void useRenderer(SdlRenderer::UploadedPixels uploaded) {
+    renderer = std::make_unique<SdlRenderer>(sdl_, false, uploaded);
+  }
+
   std::unique_ptr<SdlRenderer> renderer;
   std::uint64_t frame_ = 0;
 
@@ -214,6 +219,73 @@ TEST_F(SoftwareCanvas, FreedTexturesReleaseTheirGpuCopies) {
   // The draw list died with the texture in it; the next frame collects its GPU copy.
   draw(DrawList{});
   EXPECT_EQ(renderer->textureCount(), 0u);
+}
+
+// A texture that can make its pixels again (a decoded asset) lets them go once a renderer with a
+// copy of its own has it; they come back from the source for a reader and after the GPU copies
+// were lost, and a texture written since it was loaded keeps them.
+TEST_F(SoftwareCanvas, UploadedPixelsGoOnlyWhereTheyCanBeMadeAgainAndComeBackWhenNeeded) {
+  useRenderer(SdlRenderer::UploadedPixels::Release);
+  const auto model = fourColours();
+  const std::vector<std::uint8_t> original(model->data().begin(), model->data().end());
+  int reloads = 0;
+  auto sourced = [&] {
+    auto t = std::make_shared<Texture>(2, 2, original);
+    t->filterMode = FilterMode::Point;
+    t->setPixelSource([&] {
+      ++reloads;
+      return original;
+    });
+    return t;
+  };
+  auto frameWith = [&](const std::shared_ptr<Texture>& tex) {
+    DrawList list;
+    quad(list, tex, 2, 2, 6, 6);
+    return draw(std::move(list));
+  };
+  auto expectFourColours = [&](const Image& img, const char* when) {
+    EXPECT_EQ(at(img, 2, 2), kBlue) << when;
+    EXPECT_EQ(at(img, 5, 2), kWhite) << when;
+    EXPECT_EQ(at(img, 2, 5), kRed) << when;
+    EXPECT_EQ(at(img, 5, 5), kGreen) << when;
+  };
+
+  auto tex = sourced();
+  expectFourColours(frameWith(tex), "first upload");
+  EXPECT_TRUE(tex->pixelsReleased());
+  EXPECT_FALSE(tex->hasPixelMemory());
+  EXPECT_EQ(reloads, 0);
+
+  // A reader gets the pixels decoded again.
+  EXPECT_EQ(Color32::fromColor(tex->getPixel(1, 1)), kWhite);
+  EXPECT_EQ(reloads, 1);
+  EXPECT_TRUE(tex->hasPixelMemory());
+
+  // The device was lost: every GPU copy is gone, and a released texture is sent again whole.
+  auto lost = sourced();
+  frameWith(lost);
+  ASSERT_TRUE(lost->pixelsReleased());
+  renderer->forgetTextures();
+  expectFourColours(frameWith(lost), "after the device reset");
+  EXPECT_EQ(reloads, 2);
+  EXPECT_TRUE(lost->pixelsReleased()) << "released again once the new copy is up";
+
+  // Written after loading, or with no source at all: the pixels are the only copy, and stay.
+  auto written = sourced();
+  written->setPixel(0, 0, kBlack.toColor());
+  written->apply();
+  auto plain = fourColours();
+  for (const auto& kept : {written, plain}) {
+    frameWith(kept);
+    EXPECT_TRUE(kept->hasPixelMemory());
+    EXPECT_FALSE(kept->pixelsReleased());
+  }
+
+  // The software renderer resamples sprites from the CPU pixels: by default it keeps them.
+  useRenderer(SdlRenderer::UploadedPixels::Auto);
+  auto onSoftware = sourced();
+  expectFourColours(frameWith(onSoftware), "software renderer");
+  EXPECT_TRUE(onSoftware->hasPixelMemory());
 }
 
 // Sprites drawn at another size or tinted frame after frame are blitted from copies the renderer

@@ -12,24 +12,35 @@ namespace {
 
 constexpr int kEffectsChannel = 0;
 
-// A clip decodes its effect data at load; the music stream is opened on first use as music
-// (SDL_mixer streams music from the file and decodes effects whole). Freeing a clip whose
-// music plays halts it first (Mix_FreeMusic does), so a clip may go at any time.
+// A clip decodes its effect data the first time it is played as an effect, and opens its music
+// stream the first time it is played as music (SDL_mixer streams music from the file and decodes
+// effects whole): the music loop, never an effect, would otherwise sit decoded in memory for the
+// whole run, 12 MiB at the device's rate. Freeing a clip whose music plays halts it first
+// (Mix_FreeMusic does), so a clip may go at any time.
 class MixerClip final : public AudioClip {
  public:
-  MixerClip(std::filesystem::path path, Mix_Chunk* chunk) : AudioClip(std::move(path)), chunk_(chunk) {}
+  explicit MixerClip(std::filesystem::path path) : AudioClip(std::move(path)) {}
   ~MixerClip() override {
     if (chunk_) Mix_FreeChunk(chunk_);
     if (music_) Mix_FreeMusic(music_);
   }
-  Mix_Chunk* chunk() const { return chunk_; }
+  // Null when the file does not decode; `failed` tells whether this call found that out.
+  Mix_Chunk* chunk(bool& failed) const {
+    failed = false;
+    if (!chunk_ && !broken_) {
+      chunk_ = Mix_LoadWAV(path().c_str());
+      failed = broken_ = chunk_ == nullptr;
+    }
+    return chunk_;
+  }
   Mix_Music* music() const {
     if (!music_) music_ = Mix_LoadMUS(path().c_str());
     return music_;
   }
 
  private:
-  Mix_Chunk* chunk_;
+  mutable Mix_Chunk* chunk_ = nullptr;
+  mutable bool broken_ = false;
   mutable Mix_Music* music_ = nullptr;
 };
 
@@ -63,18 +74,23 @@ MixerAudio::~MixerAudio() {
 }
 
 std::shared_ptr<AudioClip> MixerAudio::loadClip(const std::filesystem::path& path) {
-  Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-  if (!chunk) {
-    log("audio: cannot load " + path.string() + ": " + Mix_GetError());
+  // Only opened here, so that a missing or unreadable file is reported where it is named.
+  SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+  if (!file) {
+    log("audio: cannot load " + path.string() + ": " + SDL_GetError());
     return nullptr;
   }
-  return std::make_shared<MixerClip>(path, chunk);
+  SDL_RWclose(file);
+  return std::make_shared<MixerClip>(path);
 }
 
 void MixerAudio::startEffect(const AudioClip& clip) {
   auto* c = dynamic_cast<const MixerClip*>(&clip);
-  if (!c || !c->chunk()) return;
-  Mix_PlayChannel(kEffectsChannel, c->chunk(), 0);  // replaces what the channel was playing
+  bool failed = false;
+  Mix_Chunk* chunk = c ? c->chunk(failed) : nullptr;
+  if (failed) log("audio: cannot decode " + clip.path().string() + ": " + Mix_GetError());
+  if (!chunk) return;
+  Mix_PlayChannel(kEffectsChannel, chunk, 0);  // replaces what the channel was playing
 }
 
 void MixerAudio::startMusic(const AudioClip& clip) {

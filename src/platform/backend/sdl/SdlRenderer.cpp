@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <span>
 
 namespace hb::platform {
 
@@ -20,10 +21,12 @@ SDL_ScaleMode scaleModeOf(FilterMode f) { return f == FilterMode::Point ? SDL_Sc
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool windowCanvas) : renderer_(renderer), useCanvas_(windowCanvas) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool windowCanvas, UploadedPixels uploaded)
+    : renderer_(renderer), useCanvas_(windowCanvas) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_RendererInfo info{};
   softwareRaster_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  releaseUploaded_ = uploaded == UploadedPixels::Release || (uploaded == UploadedPixels::Auto && !softwareRaster_);
 }
 
 void SdlRenderer::release(Entry& e) {
@@ -84,30 +87,36 @@ void SdlRenderer::upload(Entry& e, Texture& tex, bool everything) {
   if (d.begin >= d.end) return;
   const int w = tex.width(), h = tex.height();
   const std::size_t row = static_cast<std::size_t>(w) * 4;
-  const int n = d.end - d.begin;
-  // CPU rows [begin, end) counted from the bottom are GPU rows [h - end, h - begin) from the top;
-  // copied in reverse order so that the GPU image reads top first.
-  scratch_.resize(row * static_cast<std::size_t>(n));
-  if (!tex.hasPixelMemory()) {
-    // Still transparent black, and left without CPU pixels (a render target nobody reads).
-    std::fill(scratch_.begin(), scratch_.end(), std::uint8_t{0});
-  } else {
-    auto src = tex.data();
-    for (int i = 0; i < n; ++i)
-      std::memcpy(scratch_.data() + row * static_cast<std::size_t>(i),
-                  src.data() + row * static_cast<std::size_t>(d.end - 1 - i), row);
+  // Still transparent black, and left without CPU pixels (a render target nobody reads).
+  const bool blank = !tex.hasPixelMemory() && !tex.pixelsReleased();
+  std::span<const std::uint8_t> src = blank ? std::span<const std::uint8_t>{} : tex.data();
+  const int piece = std::max(1, static_cast<int>(kUploadPiece / std::max<std::size_t>(row, 1)));
+  // CPU rows [top - n, top) counted from the bottom are GPU rows [h - top, h - top + n) from the
+  // top; copied in reverse order so that the GPU image reads top first.
+  for (int top = d.end; top > d.begin;) {
+    const int n = std::min(piece, top - d.begin);
+    scratch_.resize(row * static_cast<std::size_t>(n));
+    if (blank) {
+      std::fill(scratch_.begin(), scratch_.end(), std::uint8_t{0});
+    } else {
+      for (int i = 0; i < n; ++i)
+        std::memcpy(scratch_.data() + row * static_cast<std::size_t>(i),
+                    src.data() + row * static_cast<std::size_t>(top - 1 - i), row);
+    }
+    SDL_Rect rect{0, h - top, w, n};
+    SDL_UpdateTexture(e.gpu, &rect, scratch_.data(), static_cast<int>(row));
+    top -= n;
   }
-  SDL_Rect rect{0, h - d.end, w, n};
-  SDL_UpdateTexture(e.gpu, &rect, scratch_.data(), static_cast<int>(row));
   // A small all-white image (the plain sprite coloured by its vertices) lets the software path
   // fill a gradient over it itself.
   constexpr int kPlainWhiteCheckPixels = 64 * 64;
   if (everything || (d.begin == 0 && d.end == h))
-    e.plainWhite = w * h <= kPlainWhiteCheckPixels && tex.hasPixelMemory() &&
-                   std::all_of(tex.data().begin(), tex.data().end(), [](std::uint8_t b) { return b == 255; });
+    e.plainWhite = w * h <= kPlainWhiteCheckPixels && !blank &&
+                   std::all_of(src.begin(), src.end(), [](std::uint8_t b) { return b == 255; });
   else
     e.plainWhite = false;
-  rowsUploaded_ += n;
+  rowsUploaded_ += d.end - d.begin;
+  if (releaseUploaded_ && !e.isTarget) tex.releasePixels();
   for (auto& [key, copy] : e.prepared) {
     copy.dirtyBegin = copy.dirtyBegin < copy.dirtyEnd ? std::min(copy.dirtyBegin, h - d.end) : h - d.end;
     copy.dirtyEnd = std::max(copy.dirtyEnd, h - d.begin);
@@ -483,6 +492,7 @@ void SdlRenderer::execute(const std::vector<RenderPass>& passes, int width, int 
   SDL_SetRenderTarget(renderer_, useCanvas_ ? canvas_ : nullptr);
   frameDrawn_ = true;
   collectGarbage();
+  if (scratch_.capacity() > kUploadPiece) scratch_ = {};
 }
 
 void SdlRenderer::present() {

@@ -28,7 +28,13 @@ class SdlRenderer final : public ScreenCapture {
   // off-screen canvas texture that present() copies to the window, so the finished frame can
   // still be read after presenting; without it they draw straight into the renderer's default
   // target (the software renderer's surface in headless mode).
-  SdlRenderer(SDL_Renderer* renderer, bool windowCanvas);
+  //
+  // `uploaded` says what becomes of a texture's CPU pixels once they are on the GPU, for
+  // textures that can make them again (Texture::setPixelSource): Auto releases them except on
+  // the software renderer, whose prepared copies are resampled from them every time a sprite
+  // changes size or tint.
+  enum class UploadedPixels { Auto, Keep, Release };
+  SdlRenderer(SDL_Renderer* renderer, bool windowCanvas, UploadedPixels uploaded = UploadedPixels::Auto);
   ~SdlRenderer() override;
   SdlRenderer(const SdlRenderer&) = delete;
   SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -46,7 +52,7 @@ class SdlRenderer final : public ScreenCapture {
   bool readBack(RenderTarget& target) override;
 
   // After the GPU device was lost: drops every GPU copy, so each texture is sent again in full
-  // the next time it is drawn.
+  // the next time it is drawn (one whose CPU pixels were released makes them again first).
   void forgetTextures();
 
   // GPU textures held, for tests and leak checks.
@@ -110,11 +116,16 @@ class SdlRenderer final : public ScreenCapture {
   // SDL's software triangle filler overflows (and reads outside the texture) when a textured
   // triangle covers a large part of the screen: such triangles are cut into smaller ones first.
   bool softwareRaster_ = false;
+  bool releaseUploaded_ = false;
   SDL_Texture* canvas_ = nullptr;
   int canvasW_ = 0, canvasH_ = 0;
   bool frameDrawn_ = false;
   std::map<const Texture*, Entry> textures_;
+  // Rows on their way up, flipped; uploads go in pieces of at most kUploadPiece, and a frame
+  // that needed more (a read-back, a large resample) gives it back at its end, so that the
+  // largest texture ever sent does not stay resident a second time.
   std::vector<std::uint8_t> scratch_;
+  static constexpr std::size_t kUploadPiece = 1u << 20;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   std::vector<int> pending_;
