@@ -5,11 +5,13 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <limits>
 #include <memory>
 #include <thread>
 
+#include "app/AssetDir.h"
 #include "app/Memory.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
@@ -339,6 +341,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, ProgramOptions& out) 
                "With --headless it runs without a window on the software renderer, at a fixed 1/60 s a frame;\n"
                "without --script it then shows the first scene for one second."};
   app.set_help_flag("-h,--help", "Print this help and exit");
+  app.set_version_flag("--version", std::string("huebrush ") + HB_VERSION, "Print the version and exit");
   std::string dataDir, size, script, screenshot, ads, assets, seed;
   app.add_option("--data-dir", dataDir, "Folder for preferences and saved pictures (default $XDG_DATA_HOME/huebrush)");
   app.add_option("--scene", out.scene, "Scene to start (default \"Main\", else the first registered scene)");
@@ -352,12 +355,14 @@ std::optional<int> parseCommandLine(int argc, char** argv, ProgramOptions& out) 
                  "exit status 2");
   // Read as text: a number parser would wrap "-1" round to a huge seed instead of refusing it.
   auto* seedOpt = app.add_option("--seed", seed, "Seed of the game's random numbers (headless default 1)")->type_name("UINT");
-  app.add_option("--assets", assets, "Folder of the baked assets (default <program dir>/assets)");
+  app.add_option("--assets", assets, "Folder of the baked assets (default $HB_ASSET_DIR, else <program dir>/assets in a build tree, else <program dir>/../share/huebrush)");
   app.footer("Exit status: 0 done, 1 failure (missing assets or font, no display, unwritable file), "
              "2 bad command line, script or ads file.");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForVersion& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
     app.exit(e);
@@ -395,13 +400,15 @@ std::optional<int> parseCommandLine(int argc, char** argv, ProgramOptions& out) 
 }
 
 int runProgram(const ProgramOptions& options, const fs::path& exeDir) {
-  fs::path assetDir = options.assets.empty() ? exeDir / "assets" : options.assets;
-  std::error_code ec;
-  if (!fs::is_directory(assetDir, ec)) {
-    printError("asset folder not found: " + assetDir.string() + " (build the hb_assets target, or pass --assets DIR)");
+  const char* env = std::getenv("HB_ASSET_DIR");
+  AssetDirChoice assets = findAssetDir({.option = options.assets,
+                                        .environment = env ? std::optional<std::string>(env) : std::nullopt,
+                                        .exeDir = exeDir});
+  if (assets.dir.empty()) {
+    printError(assets.notFoundMessage());
     return kExitFailure;
   }
-  auto program = std::make_unique<Program>(options, fs::absolute(assetDir, ec));
+  auto program = std::make_unique<Program>(options, assets.dir);
   return program->run();
 }
 

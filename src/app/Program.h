@@ -18,7 +18,7 @@ struct ProgramOptions {
   std::optional<std::filesystem::path> screenshot;
   std::optional<std::filesystem::path> adsFile;
   std::optional<unsigned long long> seed;
-  std::filesystem::path assets;  // empty: <exe dir>/assets
+  std::filesystem::path assets;  // empty: searched for (app/AssetDir.h)
 };
 
 // Exit statuses.

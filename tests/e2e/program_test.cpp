@@ -85,6 +85,7 @@ TEST_F(Program, MissingAssetsAreOneClearErrorWithStatus1) {
   RunResult r = run({"--assets", file("no-such-folder").string()});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("asset folder not found"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("(--assets)"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("no-such-folder"), std::string::npos) << r.err;
 }
 
