@@ -9,6 +9,7 @@ HB_PACKAGES=(
   librsvg2-dev libcairo2-dev fonts-comfortaa
   libgtest-dev libgmock-dev libbenchmark-dev
   xdg-utils xdg-user-dirs locales
+  help2man desktop-file-utils appstream dpkg-dev
 )
 
 # Runs a command as root: directly when we are root, else through sudo.
