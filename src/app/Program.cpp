@@ -26,6 +26,7 @@
 #include "platform/core/Quote.h"
 #include "platform/core/Engine.h"
 #include "platform/storage/DataFolder.h"
+#include "platform/storage/DataFolderLock.h"
 #include "platform/services/OutsideServices.h"
 #include "platform/services/ads/AdsConfig.h"
 #include "platform/storage/FileIo.h"
@@ -103,6 +104,7 @@ class Program final : public ScriptHost {
   Engine engine_;
   std::unique_ptr<SdlBackend> backend_;
   std::unique_ptr<DataFolder> dataFolder_;
+  std::optional<DataFolderLock> lock_;  // released after the store below has closed its file
   std::optional<Prefs> prefs_;
   std::unique_ptr<Resources> resources_;
   std::unique_ptr<TtfFontRasterizer> fonts_;
@@ -135,8 +137,12 @@ bool Program::setUp(std::string& error) {
   }
 
   dataFolder_ = std::make_unique<DataFolder>(options_.dataDir, log);
+  const bool folderUsable = dataFolder_->ensureExists();
+  // Before anything in the folder is read or cleaned: another copy may be saving into it.
+  lock_ = DataFolderLock::acquire(dataFolder_->path(), error);
+  if (!lock_) return false;
   // A save cut short by a kill leaves its temporary beside the picture; this run cleans up.
-  if (dataFolder_->ensureExists()) removeStaleTemporaries(dataFolder_->path(), log);
+  if (folderUsable) removeStaleTemporaries(dataFolder_->path(), log);
   prefs_.emplace(Prefs::openIn(*dataFolder_, log));
   GameConfig::bind(*prefs_, dataFolder_->pathString());
   resources_ = std::make_unique<Resources>(assetDir_, log);
@@ -356,7 +362,8 @@ std::optional<int> parseCommandLine(int argc, char** argv, ProgramOptions& out) 
   // Read as text: a number parser would wrap "-1" round to a huge seed instead of refusing it.
   auto* seedOpt = app.add_option("--seed", seed, "Seed of the game's random numbers (headless default 1)")->type_name("UINT");
   app.add_option("--assets", assets, "Folder of the baked assets (default $HB_ASSET_DIR, else <program dir>/assets in a build tree, else <program dir>/../share/huebrush)");
-  app.footer("Exit status: 0 done, 1 failure (missing assets or font, no display, unwritable file), "
+  app.footer("Exit status: 0 done, 1 failure (missing assets or font, no display, unwritable file, "
+             "data folder in use by another copy), "
              "2 bad command line, script or ads file.");
   try {
     app.parse(argc, argv);

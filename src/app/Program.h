@@ -23,7 +23,7 @@ struct ProgramOptions {
 
 // Exit statuses.
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitFailure = 1;     // missing assets or font, no window, unwritable output
+inline constexpr int kExitFailure = 1;     // missing assets or font, no window, unwritable output, data folder in use
 // A bad command line or script line, or a script command that names what is not there (a tap
 // with no or several matching objects).
 inline constexpr int kExitBadScript = 2;

@@ -1,6 +1,7 @@
 // The huebrush program, started as a player or a CI job would start it, headless.
 #include "ProgramRun.h"
 
+#include "platform/storage/DataFolderLock.h"
 #include "platform/storage/Png.h"
 
 namespace hb {
@@ -117,6 +118,22 @@ TEST_F(Program, CommandLineErrorsAndHelp) {
     EXPECT_EQ(r.status, 2) << c.named << " " << c.args[1] << ": " << r.err;
     EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
   }
+}
+
+// The lock is held here as a running copy holds it; each run of the suite has its own folder,
+// so headless runs elsewhere go on in parallel.
+TEST_F(Program, ASecondCopyOnTheSameDataFolderSaysSoAndStops) {
+  fs::create_directories(file("data"));
+  std::string error;
+  std::optional<platform::DataFolderLock> running = platform::DataFolderLock::acquire(file("data"), error);
+  ASSERT_TRUE(running && running->holdsLock()) << error;
+  RunResult second = run({});
+  EXPECT_EQ(second.status, 1);
+  EXPECT_NE(second.err.find("already running with the data folder " + file("data").string()), std::string::npos)
+      << second.err;
+  EXPECT_FALSE(fs::exists(file("data") / "prefs.sqlite3")) << "the second copy touched the store";
+  running.reset();
+  EXPECT_EQ(run({}).status, 0);
 }
 
 }  // namespace
