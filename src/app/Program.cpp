@@ -55,6 +55,24 @@ void printError(const std::string& message) { std::cerr << "huebrush: error: " <
 // A script is a few hundred lines; anything near this is not one.
 constexpr std::size_t kMaxScriptBytes = 16u * 1024u * 1024u;
 
+// The window's place and size, kept in the preference store beside the game's own values.
+constexpr const char* kWindowKeys[] = {"windowX", "windowY", "windowWidth", "windowHeight"};
+
+std::optional<WindowRect> readWindowPlacement(const Prefs& prefs) {
+  for (const char* key : kWindowKeys)
+    if (!prefs.hasKey(key)) return std::nullopt;
+  return WindowRect{prefs.getInt(kWindowKeys[0]), prefs.getInt(kWindowKeys[1]), prefs.getInt(kWindowKeys[2]),
+                    prefs.getInt(kWindowKeys[3])};
+}
+
+void writeWindowPlacement(Prefs& prefs, const WindowRect& r) {
+  if (readWindowPlacement(prefs) == r) return;
+  prefs.setInt(kWindowKeys[0], r.x);
+  prefs.setInt(kWindowKeys[1], r.y);
+  prefs.setInt(kWindowKeys[2], r.width);
+  prefs.setInt(kWindowKeys[3], r.height);
+}
+
 bool writePng(const fs::path& file, const Image& image, std::string& error) {
   if (image.empty()) {
     error = "no frame has been drawn yet";
@@ -163,6 +181,11 @@ bool Program::setUp(std::string& error) {
   desc.width = options_.width;
   desc.height = options_.height;
   desc.windowCanvas = !targetTraits().presentKeepsFrame;
+  if (!options_.headless && targetTraits().ownsWindow) {
+    desc.fullScreenKey = true;
+    // A size on the command line wins over the remembered one, and then the window is centred.
+    if (!options_.sizeGiven) desc.placement = readWindowPlacement(*prefs_);
+  }
   backend_ = SdlBackend::create(engine_, desc, error);
   if (!backend_) return false;
   engine_.setRenderer(backend_.get());
@@ -320,6 +343,8 @@ void Program::shutDown() {
   fileRequests_.reset();
   audio_.reset();
   fonts_.reset();
+  if (backend_ && prefs_ && targetTraits().ownsWindow)
+    if (auto placement = backend_->windowPlacement()) writeWindowPlacement(*prefs_, *placement);
   backend_.reset();
   GameConfig::unbind();
 }
@@ -398,6 +423,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, ProgramOptions& out) 
     }
     out.seed = value;
   }
+  out.sizeGiven = !size.empty();
   if (!size.empty() && !parseSize(size, out.width, out.height)) {
     printError("--size must be WIDTHxHEIGHT with each from " + std::to_string(kMinSize) + " to " +
                std::to_string(kMaxSize) + ", not " + quoteWord(size));

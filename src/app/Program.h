@@ -13,6 +13,7 @@ struct ProgramOptions {
   std::optional<std::filesystem::path> dataDir;
   std::string scene;  // empty: "Main" when registered, else the first scene
   int width = 540, height = 960;
+  bool sizeGiven = false;  // --size was given: a window opens at it, not where it was last closed
   bool headless = false;
   std::optional<std::filesystem::path> script;
   std::optional<std::filesystem::path> screenshot;

@@ -3,6 +3,7 @@
 
 #include "platform/storage/DataFolderLock.h"
 #include "platform/storage/Png.h"
+#include "platform/storage/Prefs.h"
 
 namespace hb {
 namespace {
@@ -134,6 +135,39 @@ TEST_F(Program, ASecondCopyOnTheSameDataFolderSaysSoAndStops) {
   EXPECT_FALSE(fs::exists(file("data") / "prefs.sqlite3")) << "the second copy touched the store";
   running.reset();
   EXPECT_EQ(run({}).status, 0);
+}
+
+// A window (SDL's dummy driver: a 1024 x 768 display nobody sees) opens where the last one was
+// closed, fitted to the display, and leaves its place for the next start; --size and headless
+// runs leave the remembered place alone.
+TEST_F(Program, TheWindowOpensWhereItWasLeft) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  fs::create_directories(file("data"));
+  const fs::path store = file("data") / platform::Prefs::kFileName;
+  {
+    platform::Prefs prefs = platform::Prefs::open(store);
+    prefs.setInt("windowX", 900);
+    prefs.setInt("windowY", 20);
+    prefs.setInt("windowWidth", 500);
+    prefs.setInt("windowHeight", 2000);
+  }
+  auto screenOf = [&](std::vector<std::string> args, bool headless) {
+    args.insert(args.end(), {"--script", script("dump " + file("d.json").string() + "\n").string()});
+    RunResult r = run(args, headless);
+    EXPECT_EQ(r.status, 0) << r.err;
+    nlohmann::json screen = e2e::readDump(file("d.json"))["screen"];
+    return std::pair(screen.value("width", 0), screen.value("height", 0));
+  };
+  EXPECT_EQ(screenOf({}, false), std::pair(500, 768));
+  auto stored = [&] {
+    platform::Prefs prefs = platform::Prefs::open(store);
+    return std::vector<int>{prefs.getInt("windowX"), prefs.getInt("windowY"), prefs.getInt("windowWidth"),
+                            prefs.getInt("windowHeight")};
+  };
+  EXPECT_EQ(stored(), (std::vector<int>{524, 0, 500, 768}));
+  EXPECT_EQ(screenOf({"--size", "300x400"}, false), std::pair(300, 400));
+  EXPECT_EQ(screenOf({"--size", "320x480"}, true), std::pair(320, 480));
+  EXPECT_EQ(stored(), (std::vector<int>{362, 184, 300, 400})) << "the --size window, centred, is remembered; headless is not";
 }
 
 }  // namespace
