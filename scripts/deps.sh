@@ -9,6 +9,8 @@ HB_PACKAGES=(
   librsvg2-dev libcairo2-dev fonts-comfortaa
   libgtest-dev libgmock-dev libbenchmark-dev
   xdg-utils xdg-user-dirs locales
+  # the man page, the desktop files' validators, and what CPack needs for the package's dependencies
+  help2man desktop-file-utils appstream dpkg-dev file
 )
 
 # Runs a command as root: directly when we are root, else through sudo.

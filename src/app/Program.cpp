@@ -7,11 +7,13 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <limits>
 #include <memory>
 #include <thread>
 
+#include "app/AssetDir.h"
 #include "app/Memory.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
@@ -28,6 +30,7 @@
 #include "platform/core/Engine.h"
 #include "platform/storage/BackgroundWriter.h"
 #include "platform/storage/DataFolder.h"
+#include "platform/storage/DataFolderLock.h"
 #include "platform/services/OutsideServices.h"
 #include "platform/services/ads/AdsConfig.h"
 #include "platform/storage/FileIo.h"
@@ -66,6 +69,24 @@ void printError(const std::string& message) { std::cerr << "huebrush: error: " <
 
 // A script is a few hundred lines; anything near this is not one.
 constexpr std::size_t kMaxScriptBytes = 16u * 1024u * 1024u;
+
+// The window's place and size, kept in the preference store beside the game's own values.
+constexpr const char* kWindowKeys[] = {"windowX", "windowY", "windowWidth", "windowHeight"};
+
+std::optional<WindowRect> readWindowPlacement(const Prefs& prefs) {
+  for (const char* key : kWindowKeys)
+    if (!prefs.hasKey(key)) return std::nullopt;
+  return WindowRect{prefs.getInt(kWindowKeys[0]), prefs.getInt(kWindowKeys[1]), prefs.getInt(kWindowKeys[2]),
+                    prefs.getInt(kWindowKeys[3])};
+}
+
+void writeWindowPlacement(Prefs& prefs, const WindowRect& r) {
+  if (readWindowPlacement(prefs) == r) return;
+  prefs.setInt(kWindowKeys[0], r.x);
+  prefs.setInt(kWindowKeys[1], r.y);
+  prefs.setInt(kWindowKeys[2], r.width);
+  prefs.setInt(kWindowKeys[3], r.height);
+}
 
 bool writePng(const fs::path& file, const Image& image, std::string& error) {
   if (image.empty()) {
@@ -119,6 +140,7 @@ class Program final : public ScriptHost {
   Engine engine_;
   std::unique_ptr<SdlBackend> backend_;
   std::unique_ptr<DataFolder> dataFolder_;
+  std::optional<DataFolderLock> lock_;  // released after the store below has closed its file
   std::optional<Prefs> prefs_;
   std::unique_ptr<Resources> resources_;
   std::unique_ptr<TtfFontRasterizer> fonts_;
@@ -153,8 +175,12 @@ bool Program::setUp(std::string& error) {
   }
 
   dataFolder_ = std::make_unique<DataFolder>(options_.dataDir, log);
+  const bool folderUsable = dataFolder_->ensureExists();
+  // Before anything in the folder is read or cleaned: another copy may be saving into it.
+  lock_ = DataFolderLock::acquire(dataFolder_->path(), error);
+  if (!lock_) return false;
   // A save cut short by a kill leaves its temporary beside the picture; this run cleans up.
-  if (dataFolder_->ensureExists()) removeStaleTemporaries(dataFolder_->path(), log);
+  if (folderUsable) removeStaleTemporaries(dataFolder_->path(), log);
   prefs_.emplace(Prefs::openIn(*dataFolder_, log));
   GameConfig::bind(*prefs_, dataFolder_->pathString());
   resources_ = std::make_unique<Resources>(assetDir_, log);
@@ -175,6 +201,11 @@ bool Program::setUp(std::string& error) {
   desc.width = options_.width;
   desc.height = options_.height;
   desc.windowCanvas = !targetTraits().presentKeepsFrame;
+  if (!options_.headless && targetTraits().ownsWindow) {
+    desc.fullScreenKey = true;
+    // A size on the command line wins over the remembered one, and then the window is centred.
+    if (!options_.sizeGiven) desc.placement = readWindowPlacement(*prefs_);
+  }
   backend_ = SdlBackend::create(engine_, desc, error);
   if (!backend_) return false;
   engine_.setRenderer(backend_.get());
@@ -376,6 +407,8 @@ void Program::shutDown() {
   writer_.reset();  // after the saves still queued are on disk
   audio_.reset();
   fonts_.reset();
+  if (backend_ && prefs_ && targetTraits().ownsWindow)
+    if (auto placement = backend_->windowPlacement()) writeWindowPlacement(*prefs_, *placement);
   backend_.reset();
   GameConfig::unbind();
 }
@@ -403,6 +436,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, ProgramOptions& out) 
                "With --headless it runs without a window on the software renderer, at a fixed 1/60 s a frame;\n"
                "without --script it then shows the first scene for one second."};
   app.set_help_flag("-h,--help", "Print this help and exit");
+  app.set_version_flag("--version", std::string("huebrush ") + HB_VERSION, "Print the version and exit");
   std::string dataDir, size, script, screenshot, ads, assets, seed;
   app.add_option("--data-dir", dataDir, "Folder for preferences and saved pictures (default $XDG_DATA_HOME/huebrush)");
   app.add_option("--scene", out.scene, "Scene to start (default \"Main\", else the first registered scene)");
@@ -416,12 +450,15 @@ std::optional<int> parseCommandLine(int argc, char** argv, ProgramOptions& out) 
                  "exit status 2");
   // Read as text: a number parser would wrap "-1" round to a huge seed instead of refusing it.
   auto* seedOpt = app.add_option("--seed", seed, "Seed of the game's random numbers (headless default 1)")->type_name("UINT");
-  app.add_option("--assets", assets, "Folder of the baked assets (default <program dir>/assets)");
-  app.footer("Exit status: 0 done, 1 failure (missing assets or font, no display, unwritable file), "
+  app.add_option("--assets", assets, "Folder of the baked assets (default $HB_ASSET_DIR, else <program dir>/assets in a build tree, else <program dir>/../share/huebrush)");
+  app.footer("Exit status: 0 done, 1 failure (missing assets or font, no display, unwritable file, "
+             "data folder in use by another copy), "
              "2 bad command line, script or ads file.");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForVersion& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
     app.exit(e);
@@ -450,6 +487,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, ProgramOptions& out) 
     }
     out.seed = value;
   }
+  out.sizeGiven = !size.empty();
   if (!size.empty() && !parseSize(size, out.width, out.height)) {
     printError("--size must be WIDTHxHEIGHT with each from " + std::to_string(kMinSize) + " to " +
                std::to_string(kMaxSize) + ", not " + quoteWord(size));
@@ -459,13 +497,15 @@ std::optional<int> parseCommandLine(int argc, char** argv, ProgramOptions& out) 
 }
 
 int runProgram(const ProgramOptions& options, const fs::path& exeDir) {
-  fs::path assetDir = options.assets.empty() ? exeDir / "assets" : options.assets;
-  std::error_code ec;
-  if (!fs::is_directory(assetDir, ec)) {
-    printError("asset folder not found: " + assetDir.string() + " (build the hb_assets target, or pass --assets DIR)");
+  const char* env = std::getenv("HB_ASSET_DIR");
+  AssetDirChoice assets = findAssetDir({.option = options.assets,
+                                        .environment = env ? std::optional<std::string>(env) : std::nullopt,
+                                        .exeDir = exeDir});
+  if (assets.dir.empty()) {
+    printError(assets.notFoundMessage());
     return kExitFailure;
   }
-  auto program = std::make_unique<Program>(options, fs::absolute(assetDir, ec));
+  auto program = std::make_unique<Program>(options, assets.dir);
   return program->run();
 }
 

@@ -13,17 +13,18 @@ struct ProgramOptions {
   std::optional<std::filesystem::path> dataDir;
   std::string scene;  // empty: "Main" when registered, else the first scene
   int width = 540, height = 960;
+  bool sizeGiven = false;  // --size was given: a window opens at it, not where it was last closed
   bool headless = false;
   std::optional<std::filesystem::path> script;
   std::optional<std::filesystem::path> screenshot;
   std::optional<std::filesystem::path> adsFile;
   std::optional<unsigned long long> seed;
-  std::filesystem::path assets;  // empty: <exe dir>/assets
+  std::filesystem::path assets;  // empty: searched for (app/AssetDir.h)
 };
 
 // Exit statuses.
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitFailure = 1;     // missing assets or font, no window, unwritable output
+inline constexpr int kExitFailure = 1;     // missing assets or font, no window, unwritable output, data folder in use
 // A bad command line or script line, or a script command that names what is not there (a tap
 // with no or several matching objects).
 inline constexpr int kExitBadScript = 2;

@@ -7,7 +7,7 @@
 int main(int argc, char** argv) {
   hb::app::ProgramOptions options;
   if (auto status = hb::app::parseCommandLine(argc, argv, options)) return *status;
-  // The assets sit beside the program in the build tree, wherever it is started from.
+  // The assets are found from the program's own folder, wherever it is started from.
   std::error_code ec;
   std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) exe = std::filesystem::absolute(argv[0], ec);

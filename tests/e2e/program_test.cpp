@@ -1,7 +1,9 @@
 // The huebrush program, started as a player or a CI job would start it, headless.
 #include "ProgramRun.h"
 
+#include "platform/storage/DataFolderLock.h"
 #include "platform/storage/Png.h"
+#include "platform/storage/Prefs.h"
 
 namespace hb {
 namespace {
@@ -85,6 +87,7 @@ TEST_F(Program, MissingAssetsAreOneClearErrorWithStatus1) {
   RunResult r = run({"--assets", file("no-such-folder").string()});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("asset folder not found"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("(--assets)"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("no-such-folder"), std::string::npos) << r.err;
 }
 
@@ -116,6 +119,55 @@ TEST_F(Program, CommandLineErrorsAndHelp) {
     EXPECT_EQ(r.status, 2) << c.named << " " << c.args[1] << ": " << r.err;
     EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
   }
+}
+
+// The lock is held here as a running copy holds it; each run of the suite has its own folder,
+// so headless runs elsewhere go on in parallel.
+TEST_F(Program, ASecondCopyOnTheSameDataFolderSaysSoAndStops) {
+  fs::create_directories(file("data"));
+  std::string error;
+  std::optional<platform::DataFolderLock> running = platform::DataFolderLock::acquire(file("data"), error);
+  ASSERT_TRUE(running && running->holdsLock()) << error;
+  RunResult second = run({});
+  EXPECT_EQ(second.status, 1);
+  EXPECT_NE(second.err.find("already running with the data folder " + file("data").string()), std::string::npos)
+      << second.err;
+  EXPECT_FALSE(fs::exists(file("data") / "prefs.sqlite3")) << "the second copy touched the store";
+  running.reset();
+  EXPECT_EQ(run({}).status, 0);
+}
+
+// A window (SDL's dummy driver: a 1024 x 768 display nobody sees) opens where the last one was
+// closed, fitted to the display, and leaves its place for the next start; --size and headless
+// runs leave the remembered place alone.
+TEST_F(Program, TheWindowOpensWhereItWasLeft) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  fs::create_directories(file("data"));
+  const fs::path store = file("data") / platform::Prefs::kFileName;
+  {
+    platform::Prefs prefs = platform::Prefs::open(store);
+    prefs.setInt("windowX", 900);
+    prefs.setInt("windowY", 20);
+    prefs.setInt("windowWidth", 500);
+    prefs.setInt("windowHeight", 2000);
+  }
+  auto screenOf = [&](std::vector<std::string> args, bool headless) {
+    args.insert(args.end(), {"--script", script("dump " + file("d.json").string() + "\n").string()});
+    RunResult r = run(args, headless);
+    EXPECT_EQ(r.status, 0) << r.err;
+    nlohmann::json screen = e2e::readDump(file("d.json"))["screen"];
+    return std::pair(screen.value("width", 0), screen.value("height", 0));
+  };
+  EXPECT_EQ(screenOf({}, false), std::pair(500, 768));
+  auto stored = [&] {
+    platform::Prefs prefs = platform::Prefs::open(store);
+    return std::vector<int>{prefs.getInt("windowX"), prefs.getInt("windowY"), prefs.getInt("windowWidth"),
+                            prefs.getInt("windowHeight")};
+  };
+  EXPECT_EQ(stored(), (std::vector<int>{524, 0, 500, 768}));
+  EXPECT_EQ(screenOf({"--size", "300x400"}, false), std::pair(300, 400));
+  EXPECT_EQ(screenOf({"--size", "320x480"}, true), std::pair(320, 480));
+  EXPECT_EQ(stored(), (std::vector<int>{362, 184, 300, 400})) << "the --size window, centred, is remembered; headless is not";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 //
 //   hb_bake --src assets-src --out build/assets [--font FILE] [--jobs N] [--stamp FILE]
 //   hb_bake --out build/assets --contact-sheet sheet.png
+//   hb_bake --icon game_icon.svg --icon-name ID --icon-sizes 16,32,... --icon-theme DIR
 //
 // Work is split into independent jobs run on a few threads; a job whose outputs are newer than
 // its source and than the baker itself is skipped, so a rebuild after one edited picture re-bakes
@@ -48,6 +49,10 @@ struct Options {
   fs::path font;
   fs::path stamp;
   fs::path contactSheet;
+  fs::path icon;
+  std::string iconName;
+  std::vector<int> iconSizes;
+  fs::path iconTheme;
   int jobs = 0;
   bool force = false;
 };
@@ -443,9 +448,40 @@ void writeContactSheet(const fs::path& out, const fs::path& target) {
   std::cout << "hb_bake: contact sheet of " << numbers.size() << " pictures written to " << target.string() << "\n";
 }
 
+// The desktop's application icon: the SVG at each size, as a freedesktop icon theme lays it out
+// (<theme>/<n>x<n>/apps/<name>.png). Rendered from the vector at every size rather than scaled
+// down from one bitmap, so the small sizes stay sharp.
+void writeIconTheme(const Options& o) {
+  if (o.iconName.empty() || o.iconSizes.empty() || o.iconTheme.empty())
+    throw std::runtime_error("--icon needs --icon-name, --icon-sizes and --icon-theme");
+  Svg svg(o.icon);
+  for (int size : o.iconSizes) {
+    const std::string box = std::to_string(size) + "x" + std::to_string(size);
+    const fs::path dir = o.iconTheme / box / "apps";
+    fs::create_directories(dir);
+    writePng(dir / (o.iconName + ".png"), svg.render(size, size, std::nullopt, false));
+  }
+}
+
+std::vector<int> parseSizes(const std::string& text) {
+  std::vector<int> sizes;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t comma = std::min(text.find(',', start), text.size());
+    const std::string item = text.substr(start, comma - start);
+    const int n = std::atoi(item.c_str());
+    if (n < 1 || n > 4096 || item.find_first_not_of("0123456789") != std::string::npos)
+      throw std::runtime_error("--icon-sizes: \"" + item + "\" is not a size from 1 to 4096");
+    sizes.push_back(n);
+    start = comma + 1;
+  }
+  return sizes;
+}
+
 void usage() {
   std::cout << "usage: hb_bake --src DIR --out DIR [--font FILE] [--jobs N] [--stamp FILE] [--force]\n"
-               "       hb_bake --out DIR --contact-sheet FILE\n";
+               "       hb_bake --out DIR --contact-sheet FILE\n"
+               "       hb_bake --icon SVG --icon-name NAME --icon-sizes N,N,... --icon-theme DIR\n";
 }
 
 }  // namespace
@@ -454,6 +490,7 @@ void usage() {
 int main(int argc, char** argv) {
   using namespace hb::bake;
   Options o;
+  std::string sizesText;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&]() -> std::string {
@@ -470,6 +507,10 @@ int main(int argc, char** argv) {
     else if (a == "--contact-sheet") o.contactSheet = value();
     else if (a == "--jobs") o.jobs = std::atoi(value().c_str());
     else if (a == "--force") o.force = true;
+    else if (a == "--icon") o.icon = value();
+    else if (a == "--icon-name") o.iconName = value();
+    else if (a == "--icon-sizes") sizesText = value();
+    else if (a == "--icon-theme") o.iconTheme = value();
     else if (a == "--help" || a == "-h") { usage(); return 0; }
     else {
       std::cerr << "hb_bake: unknown option " << a << "\n";
@@ -478,6 +519,11 @@ int main(int argc, char** argv) {
     }
   }
   try {
+    if (!o.icon.empty()) {
+      if (!sizesText.empty()) o.iconSizes = parseSizes(sizesText);
+      writeIconTheme(o);
+      return 0;
+    }
     if (o.out.empty()) { usage(); return 2; }
     if (!o.contactSheet.empty()) {
       writeContactSheet(o.out, o.contactSheet);

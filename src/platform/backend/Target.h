@@ -21,6 +21,9 @@ struct TargetTraits {
   // A presented frame can still be read until the frame ends (a page's canvas keeps it until
   // the browser shows it), so the window needs no off-screen copy of it for screen captures.
   bool presentKeepsFrame = false;
+  // The program owns a desktop window: it opens where the player left it, and F11 switches it
+  // to full screen and back. A page's canvas is placed and sized by the page.
+  bool ownsWindow = true;
 };
 const TargetTraits& targetTraits();
 

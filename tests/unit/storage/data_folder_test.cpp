@@ -1,5 +1,6 @@
 // Where the data folder is, and what happens when it cannot be used.
 #include "platform/storage/DataFolder.h"
+#include "platform/storage/DataFolderLock.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -82,6 +83,38 @@ TEST(DataFolder, UnusableFolderIsReportedOnce) {
   EXPECT_FALSE(folder.ensureExists());
   ASSERT_EQ(log.lines.size(), 1u);
   EXPECT_NE(log.lines[0].find(blocker.string()), std::string::npos) << log.lines[0];
+}
+
+TEST(DataFolderLock, OneHolderPerFolderUntilItLetsGo) {
+  TempDir dir;
+  const std::filesystem::path a = std::filesystem::path(dir.path()) / "a", b = std::filesystem::path(dir.path()) / "b";
+  std::filesystem::create_directories(a);
+  std::filesystem::create_directories(b);
+  std::string error;
+  std::optional<DataFolderLock> first = DataFolderLock::acquire(a, error);
+  ASSERT_TRUE(first && first->holdsLock()) << error;
+
+  std::optional<DataFolderLock> second = DataFolderLock::acquire(a, error);
+  EXPECT_FALSE(second);
+  EXPECT_NE(error.find(a.string()), std::string::npos) << error;
+  EXPECT_NE(error.find("already running"), std::string::npos) << error;
+  std::string other;
+  EXPECT_TRUE(DataFolderLock::acquire(b, other)) << "another folder is another copy's: " << other;
+
+  DataFolderLock moved = std::move(*first);
+  first.reset();
+  EXPECT_FALSE(DataFolderLock::acquire(a, error)) << "a moved lock is still held";
+  moved = DataFolderLock::acquire(b, other).value();  // assigning lets the old folder go
+  EXPECT_TRUE(DataFolderLock::acquire(a, error)) << error;
+}
+
+TEST(DataFolderLock, AFolderThatCannotHoldTheFileGuardsNothing) {
+  TempDir dir;
+  std::string error;
+  std::optional<DataFolderLock> lock = DataFolderLock::acquire(std::filesystem::path(dir.path()) / "missing", error);
+  ASSERT_TRUE(lock);
+  EXPECT_FALSE(lock->holdsLock());
+  EXPECT_TRUE(error.empty()) << error;
 }
 
 }  // namespace

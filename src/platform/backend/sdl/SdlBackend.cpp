@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/render/FramePasses.h"
 
@@ -10,6 +11,8 @@ namespace hb::platform {
 
 namespace {
 constexpr float kBaseDpi = 96.0f;  // what desktop systems report for an unscaled screen
+// Below this the screens' buttons overlap; a remembered window is never smaller either.
+constexpr int kMinWindowSize = 240;
 
 // With no display SDL falls back to its "offscreen" driver, whose window nobody can see: the
 // game would run for ever unseen. Such a driver is used only when asked for by name
@@ -52,6 +55,16 @@ bool showsOnAScreen(std::string& error) {
           "\" video driver); start the game from a desktop session, or use --headless";
   return false;
 }
+
+// The usable part of every display (less panels and docks), in desktop coordinates.
+std::vector<WindowRect> usableDisplayBounds() {
+  std::vector<WindowRect> displays;
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect r{};
+    if (SDL_GetDisplayUsableBounds(i, &r) == 0 && r.w > 0 && r.h > 0) displays.push_back({r.x, r.y, r.w, r.h});
+  }
+  return displays;
+}
 }  // namespace
 
 std::unique_ptr<SdlBackend> SdlBackend::create(Engine& engine, const SdlBackendDesc& desc, std::string& error) {
@@ -87,7 +100,9 @@ std::unique_ptr<SdlBackend> SdlBackend::create(Engine& engine, const SdlBackendD
   }
   b->videoStarted_ = true;
   if (!showsOnAScreen(error)) return nullptr;
-  b->window_ = SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+  WindowRect place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h};
+  if (desc.placement) place = placeOnDisplays(*desc.placement, usableDisplayBounds(), kMinWindowSize);
+  b->window_ = SDL_CreateWindow(desc.title.c_str(), place.x, place.y, place.width, place.height,
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!b->window_) {
     error = std::string("cannot open the window: ") + SDL_GetError();
@@ -107,7 +122,10 @@ std::unique_ptr<SdlBackend> SdlBackend::create(Engine& engine, const SdlBackendD
   b->draw_ = std::make_unique<SdlRenderer>(b->sdlRenderer_, desc.windowCanvas);
   b->draw_->setScreenFormat(SDL_GetWindowPixelFormat(b->window_));
   b->redrawForCapture_ = !desc.windowCanvas;
+  SDL_SetWindowMinimumSize(b->window_, kMinWindowSize, kMinWindowSize);
+  b->fullScreenKey_ = desc.fullScreenKey;
   b->updateSizes();
+  b->rememberPlacement();
   return b;
 }
 
@@ -138,6 +156,34 @@ void SdlBackend::updateSizes() {
   engine_.screen() = {canvasW_, canvasH_, std::max(ddpi, kBaseDpi * scale)};
 }
 
+void SdlBackend::rememberPlacement() {
+  if (!window_) return;
+  constexpr Uint32 kNotWindowed = SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED;
+  if (SDL_GetWindowFlags(window_) & kNotWindowed) return;
+  WindowRect r;
+  SDL_GetWindowPosition(window_, &r.x, &r.y);
+  SDL_GetWindowSize(window_, &r.width, &r.height);
+  // The position is the drawing area's, but a window manager places a new window by its frame:
+  // kept as it is, the window would creep down by its title bar at every start.
+  int top = 0, left = 0;
+  if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0) {
+    r.x -= left;
+    r.y -= top;
+  }
+  placement_ = r;
+}
+
+void SdlBackend::toggleFullScreen() {
+  if (!window_) return;
+  const bool full = (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+  // The desktop's own mode: no mode switch, the screens lay out again for the display's size.
+  if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    engine_.log().warning(std::string("video: cannot switch full screen: ") + SDL_GetError());
+  // Without a window manager to restore it, the window would keep the display's size.
+  if (full && placement_) SDL_SetWindowSize(window_, placement_->width, placement_->height);
+  updateSizes();
+}
+
 void SdlBackend::handleEvent(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
@@ -155,6 +201,13 @@ void SdlBackend::handleEvent(const SDL_Event& event) {
     case SDL_RENDER_DEVICE_RESET:
       draw_->forgetTextures();  // every GPU texture is gone; they are sent again when drawn
       requestRedraw();
+      return;
+    case SDL_KEYDOWN:
+      if (fullScreenKey_ && event.key.keysym.sym == SDLK_F11) {
+        if (!event.key.repeat) toggleFullScreen();
+        return;
+      }
+      input_.handle(event);
       return;
     default:
       input_.handle(event);
@@ -176,9 +229,16 @@ void SdlBackend::handleWindowEvent(const SDL_WindowEvent& event) {
       requestRedraw();
       return;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+      updateSizes();
+      rememberPlacement();
+      requestRedraw();
+      return;
     case SDL_WINDOWEVENT_DISPLAY_CHANGED:
       updateSizes();
       requestRedraw();
+      return;
+    case SDL_WINDOWEVENT_MOVED:
+      rememberPlacement();
       return;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
     case SDL_WINDOWEVENT_FOCUS_LOST:

@@ -7,10 +7,12 @@
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/backend/sdl/SdlInput.h"
 #include "platform/backend/sdl/SdlRenderer.h"
+#include "platform/backend/sdl/WindowPlacement.h"
 #include "platform/core/Engine.h"
 #include "platform/render/FrameChanges.h"
 
@@ -26,6 +28,11 @@ struct SdlBackendDesc {
   // a frame can be captured after it was presented. Off where presenting keeps the frame anyway:
   // the copy costs two full-screen passes a frame.
   bool windowCanvas = true;
+  // Where the window was when the player last closed it: it opens there again, fitted to the
+  // displays there are now. Absent: centred, at width x height.
+  std::optional<WindowRect> placement;
+  // F11 switches between the window and full screen (where the program owns its window).
+  bool fullScreenKey = false;
 };
 
 class SdlBackend final : public FrameRenderer, public ScreenCapture {
@@ -54,6 +61,10 @@ class SdlBackend final : public FrameRenderer, public ScreenCapture {
   void handleEvent(const SDL_Event& event);
 
   bool headless() const { return window_ == nullptr; }
+  // The window's place and size the last time it was neither full screen nor maximised: what is
+  // worth opening at next time. Absent headless.
+  std::optional<WindowRect> windowPlacement() const { return placement_; }
+  void toggleFullScreen();
   SDL_Window* window() const { return window_; }
   SdlRenderer& renderer() { return *draw_; }
   // ScreenCapture: the frame on screen. A window without a canvas of its own (the browser's)
@@ -70,6 +81,7 @@ class SdlBackend final : public FrameRenderer, public ScreenCapture {
   SdlBackend(Engine& engine) : engine_(engine), input_(engine.input()) {}
   void updateSizes();
   void handleWindowEvent(const SDL_WindowEvent& event);
+  void rememberPlacement();
 
   Engine& engine_;
   SDL_Window* window_ = nullptr;
@@ -85,6 +97,8 @@ class SdlBackend final : public FrameRenderer, public ScreenCapture {
   bool drewLastFrame_ = false;
   FrameChanges changes_;
   std::vector<RenderPass> lastPasses_;  // kept for such a redraw only
+  bool fullScreenKey_ = false;
+  std::optional<WindowRect> placement_;
 };
 
 }  // namespace hb::platform

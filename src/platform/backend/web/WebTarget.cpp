@@ -64,7 +64,7 @@ void fetchAsset(const std::string& relativePath, const std::filesystem::path& fi
 }  // namespace
 
 const TargetTraits& targetTraits() {
-  static const TargetTraits traits{.workerThreads = false, .pacedByHost = true, .presentKeepsFrame = true};
+  static const TargetTraits traits{.workerThreads = false, .pacedByHost = true, .presentKeepsFrame = true, .ownsWindow = false};
   return traits;
 }
 
