@@ -19,6 +19,7 @@ struct ProgramOptions {
   std::optional<std::filesystem::path> adsFile;
   std::optional<unsigned long long> seed;
   std::filesystem::path assets;  // empty: <exe dir>/assets
+  std::optional<std::string> language;  // a language code for this run, over the stored choice
 };
 
 // Exit statuses.

@@ -15,6 +15,7 @@
 #include "platform/ui/Builders.h"
 #include "platform/ui/ClearPlacement.h"
 #include "state/GameConfig.h"
+#include "platform/text/Translations.h"
 
 namespace hb {
 
@@ -138,7 +139,7 @@ void RegionsManager::getReadyForLoadScene() {
     if (GameObject* content = loadingPanel->child(0)) {
       if (GameObject* indicator = content->child(0)) indicator->setActive(false);
       if (GameObject* label = content->child(1))
-        if (auto* text = label->getComponent<Text>()) text->text = "Loading . . .";
+        if (auto* text = label->getComponent<Text>()) text->text = N_("Loading . . .");
     }
     loadingPanel->setActive(true);
   }

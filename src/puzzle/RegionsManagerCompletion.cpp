@@ -19,6 +19,7 @@
 #include "puzzle/RegionsManager.h"
 #include "share/Share.h"
 #include "state/GameConfig.h"
+#include "platform/text/Translations.h"
 
 namespace hb {
 
@@ -155,7 +156,7 @@ void RegionsManager::refreshCombinedTexture() {
   combinedTexture->apply();
 }
 
-void RegionsManager::OnScreenshotSaved(const std::string&) { showToast("Image   saved   in   Phone   Gallery"); }
+void RegionsManager::OnScreenshotSaved(const std::string&) { showToast(N_("Image   saved   in   Phone   Gallery")); }
 
 void RegionsManager::onShareDownloadClick(int mode) {
   playSound(0);

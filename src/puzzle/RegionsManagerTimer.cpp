@@ -9,6 +9,7 @@
 #include "platform/ui/Builders.h"
 #include "puzzle/RegionsManager.h"
 #include "state/GameConfig.h"
+#include "platform/text/Translations.h"
 
 namespace hb {
 
@@ -98,7 +99,7 @@ void RegionsManager::GetTimeBonus() {
   playSound(0);
   AdsMediation* ads = AdsMediation::instance;
   if (!ads || !ads->isRewardedVideoReady()) {
-    showToast("Video  Not  Available");
+    showToast(N_("Video  Not  Available"));
     return;
   }
   AdsMediation::rewardUserNow.subscribeOnce({this, &RegionsManager::rewardTime});
@@ -124,9 +125,9 @@ void RegionsManager::rewardTime(bool isCompleted) {
     // run out while the colour selection, the tutorial or the hint offer is open): that panel
     // gives it back when it closes, and until then a stroke over it would paint the picture.
     if (mPaintInstance && !(overlay && overlay->activeSelf())) mPaintInstance->enableMouse = true;
-    showToast("Congrats! +15 seconds added");
+    showToast(N_("Congrats! +15 seconds added"));
   } else {
-    showToast("Watch  Complete  Video To Get Reward");
+    showToast(N_("Watch  Complete  Video To Get Reward"));
   }
   hideGetBonusTimePanel();
   AdsMediation::rewardUserNow.unsubscribe({this, &RegionsManager::rewardTime});

@@ -19,6 +19,7 @@
 #include "scenes/PersistentObjects.h"
 #include "share/Share.h"
 #include "state/GameConfig.h"
+#include "platform/text/Translations.h"
 
 namespace hb {
 
@@ -512,7 +513,7 @@ void buildOfferPanels(Engine& e, GameObject& canvas, RegionsManager& m, const Pa
     text(e, page, "Caption", p.tutorialCaption, p.tutorialCaptions[i], 44, colors::kInk, false);
     page.setActive(i == 0);
   }
-  GameObject& next = labelButton(e, tutorial, "TutorialButton", p.tutorialButton, "Next", colors::kGrape,
+  GameObject& next = labelButton(e, tutorial, "TutorialButton", p.tutorialButton, N_("Next"), colors::kGrape,
                                  [&m] { m.onShowNextTutorialClick(); });
   m.tutorialButton = &next;
   tutorial.setActive(false);
@@ -547,7 +548,7 @@ void buildViewAndStatus(Engine& e, GameObject& canvas, RegionsManager& m, const 
   ui::makeImage(e, content, {.name = "LoadingIndicator", .sprite = "loading_indicator", .raycastTarget = false,
                              .anchor = Anchor::TopLeft, .anchoredPosition = centreOf(p.loadingIndicator),
                              .size = sizeOf(p.loadingIndicator)});
-  text(e, content, "LoadingText", p.loadingText, "Loading . . .", 64, colors::kWhite);
+  text(e, content, "LoadingText", p.loadingText, N_("Loading . . ."), 64, colors::kWhite);
   GameObject& bar = ui::makeImage(e, loadingPanel, {.name = "LoadingBar", .sprite = "circle", .border = ui::kPillBorder,
                                                     .color = {1, 1, 1, 0.35f}, .raycastTarget = false, .anchor = Anchor::TopLeft,
                                                     .anchoredPosition = centreOf(p.loadingBar), .size = sizeOf(p.loadingBar)});
