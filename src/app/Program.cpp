@@ -30,9 +30,9 @@
 #include "platform/storage/FileRequests.h"
 #include "platform/storage/Png.h"
 #include "platform/storage/Prefs.h"
+#include "platform/storage/Resources.h"
 #include "platform/text/Language.h"
 #include "platform/text/Translations.h"
-#include "platform/storage/Resources.h"
 #include "scenes/Scenes.h"
 #include "state/GameConfig.h"
 

@@ -11,8 +11,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
-#include "platform/ui/EventSystem.h"
 #include "platform/text/Translations.h"
+#include "platform/ui/EventSystem.h"
 
 namespace hb {
 

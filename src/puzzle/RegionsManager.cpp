@@ -12,10 +12,10 @@
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/services/Analytics.h"
+#include "platform/text/Translations.h"
 #include "platform/ui/Builders.h"
 #include "platform/ui/ClearPlacement.h"
 #include "state/GameConfig.h"
-#include "platform/text/Translations.h"
 
 namespace hb {
 

@@ -15,11 +15,11 @@
 #include "platform/services/Gallery.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/storage/FileIo.h"
+#include "platform/text/Translations.h"
 #include "platform/ui/Builders.h"
 #include "puzzle/RegionsManager.h"
 #include "share/Share.h"
 #include "state/GameConfig.h"
-#include "platform/text/Translations.h"
 
 namespace hb {
 

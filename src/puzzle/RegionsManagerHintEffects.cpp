@@ -11,9 +11,9 @@
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Mesh.h"
+#include "platform/text/Translations.h"
 #include "platform/ui/Builders.h"
 #include "puzzle/RegionsManager.h"
-#include "platform/text/Translations.h"
 
 namespace hb {
 

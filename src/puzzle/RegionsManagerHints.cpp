@@ -9,10 +9,10 @@
 #include "effects/SoundManager.h"
 #include "paint/MobilePaint.h"
 #include "platform/core/Engine.h"
+#include "platform/text/Translations.h"
 #include "platform/ui/Builders.h"
 #include "puzzle/RegionsManager.h"
 #include "state/GameConfig.h"
-#include "platform/text/Translations.h"
 
 namespace hb {
 

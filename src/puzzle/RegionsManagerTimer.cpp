@@ -6,10 +6,10 @@
 #include "effects/SoundManager.h"
 #include "paint/MobilePaint.h"
 #include "platform/core/Engine.h"
+#include "platform/text/Translations.h"
 #include "platform/ui/Builders.h"
 #include "puzzle/RegionsManager.h"
 #include "state/GameConfig.h"
-#include "platform/text/Translations.h"
 
 namespace hb {
 
@@ -63,12 +63,18 @@ void RegionsManager::DonePaint() {
   if (mPaintInstance) mPaintInstance->calculateResult();
 }
 
+void RegionsManager::showMessage(int which) {
+  const auto i = static_cast<std::size_t>(which);
+  if (PuzzleMessage) PuzzleMessage->setSprite(Messages[i]);
+  if (PuzzleMessageText) PuzzleMessageText->text = MessageTexts[i];
+}
+
 void RegionsManager::ShowResult(int stars) {
   cancelInvoke("TimeCount");
   getStars = stars;
   GameConfig::recordStars(GameConfig::folderName, GameConfig::regionNumber, stars);
   if (stars <= 1) {
-    if (PuzzleMessage) PuzzleMessage->setSprite(Messages[1]);
+    showMessage(1);
     if (NextPuzzleButton) NextPuzzleButton->setActive(false);
     playSound(3);
     if (!SelfDone) {
@@ -78,7 +84,7 @@ void RegionsManager::ShowResult(int stars) {
   } else {
     GameConfig::recordFinishedPicture(GameConfig::regionNumber);
     if (NextPuzzleButton) NextPuzzleButton->setActive(true);
-    if (PuzzleMessage) PuzzleMessage->setSprite(Messages[0]);
+    showMessage(0);
     startRoutine(combineTextures(0));
     playSound(2);
   }

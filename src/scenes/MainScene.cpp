@@ -11,11 +11,11 @@
 #include "parents/ParentsCorner.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Mesh.h"
+#include "platform/text/Translations.h"
 #include "platform/ui/Builders.h"
 #include "scenes/GameSoundsTemplate.h"
 #include "scenes/ParentsCornerPanel.h"
 #include "scenes/PersistentObjects.h"
-#include "platform/text/Translations.h"
 
 namespace hb {
 

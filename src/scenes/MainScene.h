@@ -7,8 +7,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Math.h"
-#include "scenes/ParentsCornerPanel.h"
 #include "platform/text/Translations.h"
+#include "scenes/ParentsCornerPanel.h"
 
 namespace hb {
 

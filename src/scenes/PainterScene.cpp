@@ -14,12 +14,12 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Mesh.h"
 #include "platform/storage/Resources.h"
+#include "platform/text/Translations.h"
 #include "platform/ui/Builders.h"
 #include "puzzle/RegionsManager.h"
 #include "scenes/PersistentObjects.h"
 #include "share/Share.h"
 #include "state/GameConfig.h"
-#include "platform/text/Translations.h"
 
 namespace hb {
 
@@ -450,6 +450,11 @@ void buildResultPanels(Engine& e, GameObject& canvas, RegionsManager& m, const P
                                               .anchoredPosition = centreOf(p.message), .size = sizeOf(p.message)});
   m.PuzzleMessage = message.getComponent<UiImage>();
   m.Messages = p.messages;
+  // The words ride on the ribbon as a label, so that they come in the player's language.
+  GameObject& words = ui::makeText(e, message, {.name = "Text", .text = p.messageTexts[0], .fontSize = 72, .color = colors::kWhite,
+                                                .bold = true, .wrap = false, .anchoredPosition = {0, -3}, .size = {520, 120}});
+  m.PuzzleMessageText = words.getComponent<Text>();
+  m.MessageTexts = p.messageTexts;
   // A row that centres what it shows: after one star the next-picture button is hidden and
   // menu and restart close up in the middle.
   const LayoutBox rowBox{p.menuButton.x, p.menuButton.y, p.nextButton.x + p.nextButton.w - p.menuButton.x, p.menuButton.h};

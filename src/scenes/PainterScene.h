@@ -136,7 +136,9 @@ struct PainterPanelsDesc {
   LayoutBox resultCard{90, 420, 900, 1060};
   std::array<LayoutBox, 3> stars{{{160, 90, 170, 170}, {365, 50, 170, 170}, {570, 90, 170, 170}}};
   LayoutBox message{150, 300, 600, 174};
+  // The result's ribbon and what it says, in the same order: two or three stars, then one.
   std::array<std::string, 2> messages{"msg_success", "msg_try_again"};
+  std::array<std::string, 2> messageTexts{N_("Well done!"), N_("Try again!")};
   LayoutBox menuButton{150, 540, 150, 150};
   LayoutBox restartButton{375, 540, 150, 150};
   LayoutBox nextButton{600, 540, 150, 150};

@@ -22,12 +22,14 @@ TEST_F(PainterLanguageTest, ThePaintingScreenItsPanelsAndToastsHoldTheirTexts) {
   openPainter(1);
   Text* toast = object("ToastText").getComponent<Text>();
   Text* tutorialButton = object("TutorialButton").transform().find("Text")->gameObject().getComponent<Text>();
-  ASSERT_TRUE(toast && tutorialButton);
+  Text* ribbon = object("PuzzleMessage").transform().find("Text")->gameObject().getComponent<Text>();
+  ASSERT_TRUE(toast && tutorialButton && ribbon);
   EXPECT_THAT(check.spilling({{toast,
                                {"Image   saved   in   Phone   Gallery", "Everything is painted right!", "Video Ad Not Available",
                                 "Hints have been Rewarded", "Video Skipped", "Video  Not  Available",
                                 "Congrats! +15 seconds added", "Watch  Complete  Video To Get Reward"}},
-                              {tutorialButton, {"Next", "Done"}}}),
+                              {tutorialButton, {"Next", "Done"}},
+                              {ribbon, {"Well done!", "Try again!"}}}),
               IsEmpty());
 }
 
