@@ -490,7 +490,8 @@ void buildResultPanels(Engine& e, GameObject& canvas, RegionsManager& m, const P
 
   GameObject& bonus = slidingPanel(e, canvas, "GetBonusTime", p.hiddenOffset);
   GameObject& bc = card(e, bonus, "BonusCard", p.bonusCard);
-  text(e, bc, "BonusTitle", {40, 60, 720, 100}, p.bonusTitle, 70);
+  // The title keeps clear of the close button in the card's corner, however long it runs.
+  text(e, bc, "BonusTitle", {120, 60, 560, 100}, p.bonusTitle, 70);
   text(e, bc, "BonusText", {60, 180, 680, 200}, p.bonusText, 42, colors::kInk, false);
   videoButton(e, bc, "GetTimeBonusButton", p.bonusWatch, p.bonusWatchLabel, [&m] { m.GetTimeBonus(); });
   roundButton(e, bc, "CloseBonusButton", p.bonusClose, "icon_close", colors::kCoral, [&m] { m.hideGetBonusTimePanel(); });
