@@ -88,11 +88,12 @@ void ParentsCorner::nextLanguage() {
   click();
   auto* translations = engine().services().get<Translations>();
   if (languages.empty() || !translations) return;
-  std::size_t now = 0;
-  while (now < languages.size() && languages[now].code != translations->choice()) ++now;
-  const LanguageChoice& next = languages[now >= languages.size() ? 0 : (now + 1) % languages.size()];
-  GameConfig::setLanguage(next.code);
-  translations->choose(next.code);
+  // A choice that is not in the list (a --language run) starts the round again.
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < languages.size(); ++i)
+    if (languages[i].code == translations->choice()) next = (i + 1) % languages.size();
+  GameConfig::setLanguage(languages[next].code);
+  translations->choose(languages[next].code);
   refresh();
 }
 

@@ -83,10 +83,10 @@ ParentsCorner& buildParentsCorner(Engine& e, GameObject& canvas, const ParentsCo
   // The language: a label and, where the switches are, a button naming the language in use.
   GameObject& languageLine = makeSettingLine(e, card, "Language", 4, d.languageLabel, "");
   corner.languageButton = &ui::makeButton(e, languageLine, {.name = "LanguageButton", .sprite = "button", .color = colors::kSky,
-                                                            .label = d.languages.front().second, .labelSize = 44,
+                                                            .label = d.languages.front().name, .labelSize = 44,
                                                             .anchor = Anchor::Right, .pivot = {1, 0.5f}, .size = {330, 120},
                                                             .onClick = {[c] { c->nextLanguage(); }}});
-  for (const auto& [code, name] : d.languages) corner.languages.push_back({code, name});
+  corner.languages = d.languages;
   makeWideButton(e, card, "ResetProgressButton", d.resetLabel, colors::kCoral, {0, 64}, {620, 140}, [c] { c->askReset(); });
 
   // The confirmation covers the card, so nothing else in the corner can be pressed meanwhile.

@@ -4,12 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "parents/ParentsCorner.h"
 #include "platform/core/Engine.h"
 #include "platform/text/Translations.h"
 
 namespace hb {
-
-class ParentsCorner;
 
 struct ParentsCornerDesc {
   std::string title = N_("Parents'  corner");
@@ -22,7 +21,7 @@ struct ParentsCornerDesc {
   std::string languageLabel = N_("Language");
   // What the language button steps through: following the system first, then each language
   // the game speaks, named in that language so that anyone can find their own.
-  std::vector<std::pair<std::string, std::string>> languages = {
+  std::vector<ParentsCorner::LanguageChoice> languages = {
       {"", N_("Automatic")}, {"en", "English"}, {"de", "Deutsch"}, {"fr", "Français"}, {"es", "Español"}};
   std::string resetLabel = N_("Reset all progress");
   std::string confirmTitle = N_("Reset all progress?");

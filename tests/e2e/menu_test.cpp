@@ -427,15 +427,23 @@ TEST_F(Menu, TheGameSpeaksTheSystemsLanguageUntilTheParentsCornerChoosesOneWhich
   EXPECT_EQ((*button)["children"][0]["text"], "Deutsch");
 
   // The stored choice outlasts the run and outranks the system; --language outranks both
-  // without storing anything.
+  // without storing anything. After Español the round comes back to Automatic, which forgets
+  // the stored choice and follows the system again.
   r = run({"--size", kSmall, "--script", script("frames 2\ndump " + file("again.json").string() + "\n").string()});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(e2e::readDump(file("again.json"))["language"]["shown"], "de");
-  r = run({"--language", "es_MX", "--size", kSmall, "--script", script("frames 2\ndump " + file("es.json").string() + "\n").string()});
+  r = run({"--language", "es_MX", "--size", kSmall, "--script",
+           script(kFirstEntry + "dump " + file("es.json").string() +
+                  "\ntap ParentsButton\nhold GrownUpHold 3.1\nframes 2\ntap LanguageButton\nframes 2\ndump " +
+                  file("round.json").string() + "\n")
+               .string()});
   ASSERT_EQ(r.status, 0) << r.err;
   json es = e2e::readDump(file("es.json"));
   EXPECT_EQ(es["language"]["shown"], "es");
   EXPECT_EQ(es["preferences"]["language"], "de");
+  json round = e2e::readDump(file("round.json"));
+  EXPECT_FALSE(round["preferences"].contains("language")) << round["preferences"];
+  EXPECT_EQ(round["language"]["shown"], "fr");
 }
 
 }  // namespace

@@ -31,21 +31,22 @@ bool Translations::use(const std::string& code, bool quietWhenMissing) {
     catalogue_.reset();
     return true;
   }
-  auto bytes = read_ ? read_(code) : Outcome<std::vector<std::uint8_t>>(Failure{"no catalogues", std::make_error_code(std::errc::no_such_file_or_directory)});
-  const bool missing = !bytes && bytes.code() == std::errc::no_such_file_or_directory;
-  if (bytes) {
-    auto parsed = Catalogue::parse(*bytes);
-    if (parsed) {
-      language_ = code;
-      catalogue_ = std::move(parsed).value();
-      return true;
-    }
+  if (!read_) return false;
+  auto bytes = read_(code);
+  if (!bytes) {
+    const bool missing = bytes.code() == std::errc::no_such_file_or_directory;
+    if (log_ && !(missing && quietWhenMissing))
+      log_("translations: no catalogue for \"" + code + "\" (" + bytes.error() + "); showing English");
+    return false;
+  }
+  auto parsed = Catalogue::parse(*bytes);
+  if (!parsed) {
     if (log_) log_("translations: the catalogue for \"" + code + "\" is " + parsed.error() + "; showing English");
     return false;
   }
-  if (log_ && !(missing && quietWhenMissing))
-    log_("translations: no catalogue for \"" + code + "\" (" + bytes.error() + "); showing English");
-  return false;
+  language_ = code;
+  catalogue_ = std::move(parsed).value();
+  return true;
 }
 
 std::string Translations::translate(std::string_view english) const {
