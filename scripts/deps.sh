@@ -8,7 +8,7 @@ HB_PACKAGES=(
   nlohmann-json3-dev libcli11-dev libfmt-dev libfast-float-dev
   librsvg2-dev libcairo2-dev fonts-comfortaa
   libgtest-dev libgmock-dev libbenchmark-dev
-  xdg-utils xdg-user-dirs locales
+  xdg-utils xdg-user-dirs locales gettext
   # the man page, the desktop files' validators, and what CPack needs for the package's dependencies
   help2man desktop-file-utils appstream dpkg-dev file
 )

@@ -38,6 +38,8 @@
 #include "platform/storage/Png.h"
 #include "platform/storage/Prefs.h"
 #include "platform/storage/Resources.h"
+#include "platform/text/Language.h"
+#include "platform/text/Translations.h"
 #include "scenes/Scenes.h"
 #include "state/GameConfig.h"
 
@@ -144,6 +146,7 @@ class Program final : public ScriptHost {
   std::optional<Prefs> prefs_;
   std::unique_ptr<Resources> resources_;
   std::unique_ptr<TtfFontRasterizer> fonts_;
+  std::unique_ptr<Translations> translations_;
   std::unique_ptr<AudioService> audio_;
   std::unique_ptr<FileRequests> fileRequests_;
   std::unique_ptr<BackgroundWriter> writer_;
@@ -195,6 +198,10 @@ bool Program::setUp(std::string& error) {
   if (font != assetDir_ / "Fonts" / "game.ttf") engine_.log().warning("font: the assets have no Fonts/game.ttf, using " + font.string());
   fonts_ = TtfFontRasterizer::open(font, error);
   if (!fonts_) return false;
+  translations_ = std::make_unique<Translations>(
+      [res = resources_.get()](const std::string& language) { return res->loadFile(Translations::catalogueAsset(language)); },
+      preferredLanguages(), log);
+  translations_->choose(options_.language ? *options_.language : GameConfig::getLanguage());
 
   SdlBackendDesc desc;
   desc.headless = options_.headless;
@@ -227,10 +234,14 @@ bool Program::setUp(std::string& error) {
   s.provide<Prefs>(&*prefs_);
   s.provide<Resources>(resources_.get());
   s.provide<FontRasterizer>(fonts_.get());
+  s.provide<Translations>(translations_.get());
   s.provide<AudioService>(audio_.get());
   s.provide<ScreenCapture>(backend_.get());
   s.provide<DumpSections>(&sections_);
   addProgramDumpSections(sections_, engine_, &*prefs_, audio_.get());
+  sections_.add("language", [t = translations_.get()](nlohmann::json& out) {
+    out = {{"choice", t->choice()}, {"shown", t->language()}, {"system", t->systemLanguages()}};
+  });
 
   // Headless runs read and decode files inside the frame that polls them, so a script sees the
   // same frames every run; a window reads them on worker threads where the target has them.
@@ -451,6 +462,11 @@ std::optional<int> parseCommandLine(int argc, char** argv, ProgramOptions& out) 
   // Read as text: a number parser would wrap "-1" round to a huge seed instead of refusing it.
   auto* seedOpt = app.add_option("--seed", seed, "Seed of the game's random numbers (headless default 1)")->type_name("UINT");
   app.add_option("--assets", assets, "Folder of the baked assets (default $HB_ASSET_DIR, else <program dir>/assets in a build tree, else <program dir>/../share/huebrush)");
+  std::string language;
+  app.add_option("--language", language,
+                 "Language of the game's texts for this run: en, de, fr or es (default: the parents' corner's "
+                 "choice, else LANGUAGE, LC_ALL, LC_MESSAGES, LANG)")
+      ->type_name("CODE");
   app.footer("Exit status: 0 done, 1 failure (missing assets or font, no display, unwritable file, "
              "data folder in use by another copy), "
              "2 bad command line, script or ads file.");
@@ -466,7 +482,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, ProgramOptions& out) 
   }
   // An empty file or folder name (an unset shell variable, say) would silently drop the option,
   // and a run asked for a screenshot would succeed without writing one.
-  for (const char* name : {"--data-dir", "--scene", "--script", "--screenshot", "--ads", "--assets", "--size"}) {
+  for (const char* name : {"--data-dir", "--scene", "--script", "--screenshot", "--ads", "--assets", "--size", "--language"}) {
     const CLI::Option* opt = app.get_option(name);
     if (opt->count() > 0 && opt->as<std::string>().empty()) {
       printError(std::string(name) + " needs a value, not an empty one");
@@ -478,6 +494,13 @@ std::optional<int> parseCommandLine(int argc, char** argv, ProgramOptions& out) 
   if (!screenshot.empty()) out.screenshot = fs::path(screenshot);
   if (!ads.empty()) out.adsFile = fs::path(ads);
   if (!assets.empty()) out.assets = fs::path(assets);
+  if (!language.empty()) {
+    if (languageCodeOf(language).empty()) {
+      printError("--language must be a language code such as de or fr_CA, not " + quoteWord(language));
+      return kExitBadScript;
+    }
+    out.language = language;
+  }
   if (seedOpt->count() > 0) {
     unsigned long long value = 0;
     const bool digits = !seed.empty() && seed.find_first_not_of("0123456789") == std::string::npos;

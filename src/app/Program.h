@@ -20,6 +20,7 @@ struct ProgramOptions {
   std::optional<std::filesystem::path> adsFile;
   std::optional<unsigned long long> seed;
   std::filesystem::path assets;  // empty: searched for (app/AssetDir.h)
+  std::optional<std::string> language;  // a language code for this run, over the stored choice
 };
 
 // Exit statuses.

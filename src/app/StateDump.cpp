@@ -20,8 +20,8 @@ using platform::GameObject;
 namespace {
 
 // What widgets report that the dump lifts onto their object's entry, so a reader sees a
-// button's text or an image's sprite next to its name.
-constexpr const char* kWidgetKeys[] = {"sprite", "text", "color", "fill", "value"};
+// button's text (and what it shows in the player's language) or an image's sprite next to its name.
+constexpr const char* kWidgetKeys[] = {"sprite", "text", "shown", "color", "fill", "value"};
 
 // JSON has no NaN or infinity; the dump says so instead of writing invalid JSON.
 json number(float v) { return std::isfinite(v) ? json(v) : json(std::isnan(v) ? "nan" : (v > 0 ? "inf" : "-inf")); }

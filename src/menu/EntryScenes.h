@@ -8,6 +8,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
+#include "platform/text/Translations.h"
 
 namespace hb::platform {
 class Button;
@@ -23,9 +24,9 @@ class sceneloader : public platform::Component {
   platform::Text* amount = nullptr;       // a decimal integer that a watched video raises
   platform::Button* videoBtn = nullptr;
 
-  static constexpr std::string_view kVideoNotAvailable = "Video Not Available";
-  static constexpr std::string_view kRewarded = "You have been Rewarded";
-  static constexpr std::string_view kSkipped = "Video Skipped";
+  static constexpr std::string_view kVideoNotAvailable = N_("Video Not Available");
+  static constexpr std::string_view kRewarded = N_("You have been Rewarded");
+  static constexpr std::string_view kSkipped = N_("Video Skipped");
 
   void start() override;
   void onDestroy() override;

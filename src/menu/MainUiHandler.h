@@ -17,6 +17,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/storage/FileRequests.h"
+#include "platform/text/Translations.h"
 
 namespace hb::platform {
 class Texture;
@@ -74,10 +75,10 @@ class MainUiHandler : public platform::Component {
   // Index of the next promotion; runs on from grid to grid for the whole process.
   static inline int adsId = 0;
 
-  static constexpr std::string_view kSolvePrevious = "Solve Previous Puzzle";
-  static constexpr std::string_view kVideoNotAvailable = "Video  Not  Available";
-  static constexpr std::string_view kWatchComplete = "Watch  Complete  Video";
-  static constexpr std::string_view kLoadingText = "Loading . . .";
+  static constexpr std::string_view kSolvePrevious = N_("Solve Previous Puzzle");
+  static constexpr std::string_view kVideoNotAvailable = N_("Video  Not  Available");
+  static constexpr std::string_view kWatchComplete = N_("Watch  Complete  Video");
+  static constexpr std::string_view kLoadingText = N_("Loading . . .");
   // Children of a tile, by name: the best-star row and the corner badge.
   static constexpr std::string_view kTileStars = "Stars";
   static constexpr std::string_view kTileBadge = "TileBadge";
@@ -88,7 +89,7 @@ class MainUiHandler : public platform::Component {
   static constexpr int kMaxThumbnailSide = 1024;
   // A 1024 x 1024 PNG stored without compression is a little over 4 MiB.
   static constexpr std::size_t kMaxThumbnailFileBytes = 8u * 1024u * 1024u;
-  static constexpr std::string_view kProgressNotKept = "Progress will not be saved";
+  static constexpr std::string_view kProgressNotKept = N_("Progress will not be saved");
 
   MainUiHandler();
   ~MainUiHandler() override;

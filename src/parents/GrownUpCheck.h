@@ -11,6 +11,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
+#include "platform/text/Translations.h"
 #include "platform/ui/EventSystem.h"
 
 namespace hb {
@@ -23,9 +24,9 @@ class GrownUpCheck : public platform::Component {
   static constexpr const char* kObjectName = "GrownUpCheck";
   static constexpr const char* kHoldButtonName = "GrownUpHold";
   static constexpr const char* kCloseButtonName = "GrownUpClose";
-  static constexpr std::string_view kAskText = "Grown-ups only";
-  static constexpr std::string_view kHowText = "Press and hold the button for three seconds.";
-  static constexpr std::string_view kTooSoonText = "Keep holding until the ring is full.";
+  static constexpr std::string_view kAskText = N_("Grown-ups only");
+  static constexpr std::string_view kHowText = N_("Press and hold the button for three seconds.");
+  static constexpr std::string_view kTooSoonText = N_("Keep holding until the ring is full.");
 
   // Runs `onPassed` at once when the check is switched off; otherwise shows the check (or gives
   // the one on screen this new purpose) and runs it once a grown-up has held the button.

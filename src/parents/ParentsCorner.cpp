@@ -6,6 +6,7 @@
 #include "effects/SoundManager.h"
 #include "parents/GrownUpCheck.h"
 #include "platform/core/Engine.h"
+#include "platform/text/Translations.h"
 #include "platform/ui/Builders.h"
 #include "state/GameConfig.h"
 
@@ -83,6 +84,19 @@ void ParentsCorner::toggleSound() {
   refresh();
 }
 
+void ParentsCorner::nextLanguage() {
+  click();
+  auto* translations = engine().services().get<Translations>();
+  if (languages.empty() || !translations) return;
+  // A choice that is not in the list (a --language run) starts the round again.
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < languages.size(); ++i)
+    if (languages[i].code == translations->choice()) next = (i + 1) % languages.size();
+  GameConfig::setLanguage(languages[next].code);
+  translations->choose(languages[next].code);
+  refresh();
+}
+
 void ParentsCorner::askReset() {
   click();
   if (confirmPanel) confirmPanel->setActive(true);
@@ -105,13 +119,22 @@ void ParentsCorner::refresh() {
   showSwitch(checkSwitch, GameConfig::isGrownUpCheckOn());
   showSwitch(musicSwitch, GameConfig::getRegionProgress(GameConfig::kMusicKey) == 0);
   showSwitch(soundSwitch, GameConfig::getRegionProgress(GameConfig::kSoundKey) == 0);
+  const auto* translations = engine().services().get<Translations>();
+  Transform* label = languageButton ? languageButton->transform().find("Text") : nullptr;
+  Text* text = label ? label->gameObject().getComponent<Text>() : nullptr;
+  if (!text) return;
+  const std::string choice = translations ? translations->choice() : std::string{};
+  for (const LanguageChoice& l : languages)
+    if (l.code == choice) text->text = l.name;
 }
 
 void ParentsCorner::dumpState(nlohmann::json& out) const {
+  const auto* translations = engine().services().get<Translations>();
   out = {{"open", isOpen()},
          {"confirming", confirmPanel && confirmPanel->activeSelf()},
          {"relaxedMode", GameConfig::isRelaxedMode()},
-         {"grownUpCheck", GameConfig::isGrownUpCheckOn()}};
+         {"grownUpCheck", GameConfig::isGrownUpCheckOn()},
+         {"language", translations ? translations->choice() : std::string{}}};
 }
 
 }  // namespace hb

@@ -12,6 +12,7 @@
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/services/Analytics.h"
+#include "platform/text/Translations.h"
 #include "platform/ui/Builders.h"
 #include "platform/ui/ClearPlacement.h"
 #include "state/GameConfig.h"
@@ -138,7 +139,7 @@ void RegionsManager::getReadyForLoadScene() {
     if (GameObject* content = loadingPanel->child(0)) {
       if (GameObject* indicator = content->child(0)) indicator->setActive(false);
       if (GameObject* label = content->child(1))
-        if (auto* text = label->getComponent<Text>()) text->text = "Loading . . .";
+        if (auto* text = label->getComponent<Text>()) text->text = N_("Loading . . .");
     }
     loadingPanel->setActive(true);
   }

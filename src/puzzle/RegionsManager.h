@@ -144,6 +144,8 @@ class RegionsManager : public platform::Component, public ResultReceiver {
   std::vector<GameObject*> Stars;
   std::array<std::string, 2> Messages;  // sprite names: 0 two or three stars, 1 one star
   platform::UiImage* PuzzleMessage = nullptr;
+  std::array<std::string, 2> MessageTexts;  // what the ribbon says, in the order of Messages
+  platform::Text* PuzzleMessageText = nullptr;
   platform::Transform* CenterOfScreen = nullptr;
   platform::Transform* OutOfScreen = nullptr;
   GameObject* NextPuzzleButton = nullptr;
@@ -256,6 +258,7 @@ class RegionsManager : public platform::Component, public ResultReceiver {
   platform::Routine showColorSelectionUIOthers(float scale, float delay);
 
   // Timer, bonus time and stars.
+  void showMessage(int which);  // the result's ribbon: 0 well done, 1 try again
   void StartTimer();
   void TimeCount();
   void rewardTime(bool isCompleted);

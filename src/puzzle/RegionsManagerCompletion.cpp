@@ -17,6 +17,7 @@
 #include "platform/storage/BackgroundWriter.h"
 #include "platform/storage/FileIo.h"
 #include "platform/storage/Png.h"
+#include "platform/text/Translations.h"
 #include "platform/ui/Builders.h"
 #include "puzzle/RegionsManager.h"
 #include "share/Share.h"
@@ -197,7 +198,7 @@ void RegionsManager::refreshCombinedTexture() {
   combinedTexture->apply();
 }
 
-void RegionsManager::OnScreenshotSaved(const std::string&) { showToast("Image   saved   in   Phone   Gallery"); }
+void RegionsManager::OnScreenshotSaved(const std::string&) { showToast(N_("Image   saved   in   Phone   Gallery")); }
 
 void RegionsManager::onShareDownloadClick(int mode) {
   playSound(0);

@@ -11,6 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Mesh.h"
+#include "platform/text/Translations.h"
 #include "platform/ui/Builders.h"
 #include "puzzle/RegionsManager.h"
 
@@ -43,7 +44,7 @@ bool RegionsManager::useHint(int hintType) {
 bool RegionsManager::floodFillHint() {
   const std::vector<std::uint32_t> wrong = mPaintInstance->regionsStillWrong();
   if (wrong.empty()) {
-    showToast("Everything is painted right!");
+    showToast(N_("Everything is painted right!"));
     return false;
   }
   const std::uint32_t label = wrong.front();
@@ -54,7 +55,7 @@ bool RegionsManager::blinkHint() {
   if (blinking_ || !blinkOverlay) return false;
   const std::vector<std::uint32_t> wrong = mPaintInstance->regionsStillWrong();
   if (wrong.empty()) {
-    showToast("Everything is painted right!");
+    showToast(N_("Everything is painted right!"));
     return false;
   }
   const RegionLabels& regions = mPaintInstance->regions();

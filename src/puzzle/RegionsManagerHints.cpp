@@ -9,6 +9,7 @@
 #include "effects/SoundManager.h"
 #include "paint/MobilePaint.h"
 #include "platform/core/Engine.h"
+#include "platform/text/Translations.h"
 #include "platform/ui/Builders.h"
 #include "puzzle/RegionsManager.h"
 #include "state/GameConfig.h"
@@ -87,7 +88,7 @@ void RegionsManager::onWatchVideo() {
     ads->showRewardedVideo();
   } else {
     designEvent("videoNotAvailable");
-    showToast("Video Ad Not Available");
+    showToast(N_("Video Ad Not Available"));
   }
   onNotNow();
 }
@@ -101,10 +102,10 @@ void RegionsManager::videoCallback(bool isCompleted) {
       userHints[clickedUserHint]->text = std::to_string(reward);
     }
     GameConfig::setUserHints(clickedUserHint, reward);
-    showToast("Hints have been Rewarded");
+    showToast(N_("Hints have been Rewarded"));
   } else {
     designEvent("videoSkipped");
-    showToast("Video Skipped");
+    showToast(N_("Video Skipped"));
   }
   AdsMediation::rewardUserNow.unsubscribe({this, &RegionsManager::videoCallback});
 }

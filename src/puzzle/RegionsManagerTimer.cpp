@@ -6,6 +6,7 @@
 #include "effects/SoundManager.h"
 #include "paint/MobilePaint.h"
 #include "platform/core/Engine.h"
+#include "platform/text/Translations.h"
 #include "platform/ui/Builders.h"
 #include "puzzle/RegionsManager.h"
 #include "state/GameConfig.h"
@@ -64,12 +65,18 @@ void RegionsManager::DonePaint() {
   if (mPaintInstance) mPaintInstance->calculateResult();
 }
 
+void RegionsManager::showMessage(int which) {
+  const auto i = static_cast<std::size_t>(which);
+  if (PuzzleMessage) PuzzleMessage->setSprite(Messages[i]);
+  if (PuzzleMessageText) PuzzleMessageText->text = MessageTexts[i];
+}
+
 void RegionsManager::ShowResult(int stars) {
   cancelInvoke("TimeCount");
   getStars = stars;
   GameConfig::recordStars(GameConfig::folderName, GameConfig::regionNumber, stars);
   if (stars <= 1) {
-    if (PuzzleMessage) PuzzleMessage->setSprite(Messages[1]);
+    showMessage(1);
     if (NextPuzzleButton) NextPuzzleButton->setActive(false);
     playSound(3);
     if (!SelfDone) {
@@ -79,7 +86,7 @@ void RegionsManager::ShowResult(int stars) {
   } else {
     GameConfig::recordFinishedPicture(GameConfig::regionNumber);
     if (NextPuzzleButton) NextPuzzleButton->setActive(true);
-    if (PuzzleMessage) PuzzleMessage->setSprite(Messages[0]);
+    showMessage(0);
     startRoutine(combineTextures(0));
     playSound(2);
   }
@@ -100,7 +107,7 @@ void RegionsManager::GetTimeBonus() {
   playSound(0);
   AdsMediation* ads = AdsMediation::instance;
   if (!ads || !ads->isRewardedVideoReady()) {
-    showToast("Video  Not  Available");
+    showToast(N_("Video  Not  Available"));
     return;
   }
   AdsMediation::rewardUserNow.subscribeOnce({this, &RegionsManager::rewardTime});
@@ -126,9 +133,9 @@ void RegionsManager::rewardTime(bool isCompleted) {
     // run out while the colour selection, the tutorial or the hint offer is open): that panel
     // gives it back when it closes, and until then a stroke over it would paint the picture.
     if (mPaintInstance && !(overlay && overlay->activeSelf())) mPaintInstance->enableMouse = true;
-    showToast("Congrats! +15 seconds added");
+    showToast(N_("Congrats! +15 seconds added"));
   } else {
-    showToast("Watch  Complete  Video To Get Reward");
+    showToast(N_("Watch  Complete  Video To Get Reward"));
   }
   hideGetBonusTimePanel();
   AdsMediation::rewardUserNow.unsubscribe({this, &RegionsManager::rewardTime});

@@ -4,18 +4,19 @@
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/text/Translations.h"
 
 namespace hb {
 
 // What the editor would hold for the entry scene.
 struct EntrySceneDesc {
   std::string name = "Start";
-  std::string amountLabel = "Reward  points";
+  std::string amountLabel = N_("Reward  points");
   std::string initialAmount = "0";  // a decimal integer: what a watched video raises
-  std::string playLabel = "Play";
-  std::string menuLabel = "Pictures";
+  std::string playLabel = N_("Play");
+  std::string menuLabel = N_("Pictures");
   std::string menuScene = "Main";  // where the pictures button goes, by name
-  std::string videoLabel = "Watch  a  video";
+  std::string videoLabel = N_("Watch  a  video");
   int referenceDPI = 100;
   float referencePixelDrag = 8;
 };

@@ -14,6 +14,7 @@
 #include "parents/ParentsCorner.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Mesh.h"
+#include "platform/text/Translations.h"
 #include "platform/ui/Builders.h"
 #include "scenes/GameSoundsTemplate.h"
 #include "scenes/ParentsCornerPanel.h"
@@ -232,25 +233,25 @@ void buildMainScene(Engine& engine, const MainSceneDesc& d) {
   const Vec2 home{0, -1920};
 
   GameObject& cont = makeCard(engine, canvas, "continuePanel", panelSize, home, d.continueTitle, d.continueBody);
-  makeCardButton(engine, cont, "ContinueButton", "Continue", colors::kMint, {-200, 60}, [h] { h->onContinueRestartClick(0); });
-  makeCardButton(engine, cont, "RestartButton", "Restart", colors::kCoral, {200, 60}, [h] { h->onRestartAsk(); });
+  makeCardButton(engine, cont, "ContinueButton", N_("Continue"), colors::kMint, {-200, 60}, [h] { h->onContinueRestartClick(0); });
+  makeCardButton(engine, cont, "RestartButton", N_("Restart"), colors::kCoral, {200, 60}, [h] { h->onRestartAsk(); });
   makeCloseButton(engine, cont, [h] { h->onChoiceCloseClick(); });
 
   GameObject& restart = makeCard(engine, canvas, "restartPanel", panelSize, home, d.restartTitle, d.restartBody);
-  makeCardButton(engine, restart, "ConfirmRestartButton", "Restart", colors::kCoral, {-200, 60},
+  makeCardButton(engine, restart, "ConfirmRestartButton", N_("Restart"), colors::kCoral, {-200, 60},
                  [h] { h->onContinueRestartClick(1); });
-  makeCardButton(engine, restart, "CancelRestartButton", "Keep it", colors::kSky, {200, 60}, [h] { h->onChoiceCloseClick(); });
+  makeCardButton(engine, restart, "CancelRestartButton", N_("Keep it"), colors::kSky, {200, 60}, [h] { h->onChoiceCloseClick(); });
 
   GameObject& unlock = makeCard(engine, canvas, "unlockPanel", panelSize, home, d.unlockTitle, d.unlockBody);
   ui::makeButton(engine, unlock, {.name = "WatchVideoButton", .sprite = "button", .color = colors::kGrape,
-                                  .label = "Watch  a  video", .labelSize = 48,
+                                  .label = N_("Watch  a  video"), .labelSize = 48,
                                   .anchor = Anchor::Bottom, .pivot = {0.5f, 0}, .anchoredPosition = {0, 60},
                                   .size = {520, 140}, .onClick = {[h] { h->onWatchVideo(); }}});
   makeCloseButton(engine, unlock, [h] { h->onChoiceCloseClick(); });
 
   GameObject& rate = makeCard(engine, canvas, "ratePanel", panelSize, {0, 0}, d.rateTitle, d.rateBody, false);
-  makeCardButton(engine, rate, "RateNowButton", "Rate  now", colors::kSun, {-200, 60}, [h] { h->onRatePanelClick(0); });
-  makeCardButton(engine, rate, "NotNowButton", "Not  now", colors::kSky, {200, 60}, [h] { h->onRatePanelClick(1); });
+  makeCardButton(engine, rate, "RateNowButton", N_("Rate  now"), colors::kSun, {-200, 60}, [h] { h->onRatePanelClick(0); });
+  makeCardButton(engine, rate, "NotNowButton", N_("Not  now"), colors::kSky, {200, 60}, [h] { h->onRatePanelClick(1); });
 
   // ---- Tutorial video ----
   GameObject& tutorial = ui::makeImage(engine, canvas, {.name = "tutorialPanel", .sprite = "white", .color = colors::kShade,
@@ -263,7 +264,7 @@ void buildMainScene(Engine& engine, const MainSceneDesc& d) {
   GameObject& video = ui::makeVideo(engine, tutorialCard, {.name = "tutorialVideo", .loop = true, .playOnAwake = false,
                                                            .anchoredPosition = {0, 40}, .size = {800, 800}});
   ui::makeButton(engine, tutorialCard, {.name = "CloseTutorial", .sprite = "button", .color = colors::kMint,
-                                        .label = "Let's  paint!", .labelSize = 52, .anchor = Anchor::Bottom,
+                                        .label = N_("Let's  paint!"), .labelSize = 52, .anchor = Anchor::Bottom,
                                         .pivot = {0.5f, 0}, .anchoredPosition = {0, 50}, .size = {520, 140},
                                         .onClick = {[h] { h->hideTutorial(); }}});
 
@@ -289,7 +290,7 @@ void buildMainScene(Engine& engine, const MainSceneDesc& d) {
   GameObject& loading = ui::makeImage(engine, canvas, {.name = "loadingPanel", .sprite = d.backgroundSprite,
                                                        .anchor = Anchor::Stretch, .size = {0, 0}, .active = false});
   GameObject& box = ui::makeNode(engine, loading, {.name = "Box", .anchoredPosition = {0, -330}, .size = {800, 360}});
-  ui::makeText(engine, box, {.name = "Indicator", .text = "Tap  to  start", .fontSize = 40, .color = colors::kInk,
+  ui::makeText(engine, box, {.name = "Indicator", .text = N_("Tap  to  start"), .fontSize = 40, .color = colors::kInk,
                              .anchor = Anchor::Top, .size = {600, 60}, .active = false});
   ui::makeText(engine, box, {.name = "LoadingText", .text = "", .fontSize = 56, .color = colors::kInk, .bold = true,
                              .anchor = Anchor::Top, .pivot = {0.5f, 1}, .anchoredPosition = {0, 0}, .size = {700, 90}});

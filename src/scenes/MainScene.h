@@ -7,6 +7,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Math.h"
+#include "platform/text/Translations.h"
 #include "scenes/ParentsCornerPanel.h"
 
 namespace hb {
@@ -15,7 +16,7 @@ namespace hb {
 struct MainSceneDesc {
   // The catalogue. Masks and references always come from "Mixer"; a category name is also the
   // folder of its small images and of the player's saved pictures.
-  std::vector<std::string> categoryNames = {"Mixer"};
+  std::vector<std::string> categoryNames = {N_("Mixer")};
   std::vector<int> imagesCount = {106};
 
   // Switch images: [0] on, [1] off.
@@ -32,15 +33,15 @@ struct MainSceneDesc {
   float cameraSize = 5;         // orthographic size of the background camera
 
   // Texts on the panels.
-  std::string rateTitle = "Enjoying  Huebrush?";
-  std::string rateBody = "A quick rating in the store helps other families find us.";
-  std::string continueTitle = "Your painting";
-  std::string continueBody = "Carry on with this picture, or start it afresh.";
-  std::string restartTitle = "Start again?";
-  std::string restartBody = "Your painting of this picture will be deleted.";
-  std::string unlockTitle = "Locked picture";
-  std::string unlockBody = "Finish the picture before it, or watch a short video to open it now.";
-  std::string tutorialTitle = "How to play";
+  std::string rateTitle = N_("Enjoying  Huebrush?");
+  std::string rateBody = N_("A quick rating in the store helps other families find us.");
+  std::string continueTitle = N_("Your painting");
+  std::string continueBody = N_("Carry on with this picture, or start it afresh.");
+  std::string restartTitle = N_("Start again?");
+  std::string restartBody = N_("Your painting of this picture will be deleted.");
+  std::string unlockTitle = N_("Locked picture");
+  std::string unlockBody = N_("Finish the picture before it, or watch a short video to open it now.");
+  std::string tutorialTitle = N_("How to play");
   ParentsCornerDesc parents;
 
   // Input.

@@ -14,6 +14,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Mesh.h"
 #include "platform/storage/Resources.h"
+#include "platform/text/Translations.h"
 #include "platform/ui/Builders.h"
 #include "puzzle/RegionsManager.h"
 #include "scenes/PersistentObjects.h"
@@ -449,6 +450,11 @@ void buildResultPanels(Engine& e, GameObject& canvas, RegionsManager& m, const P
                                               .anchoredPosition = centreOf(p.message), .size = sizeOf(p.message)});
   m.PuzzleMessage = message.getComponent<UiImage>();
   m.Messages = p.messages;
+  // The words ride on the ribbon as a label, so that they come in the player's language.
+  GameObject& words = ui::makeText(e, message, {.name = "Text", .text = p.messageTexts[0], .fontSize = 72, .color = colors::kWhite,
+                                                .bold = true, .wrap = false, .anchoredPosition = {0, -3}, .size = {520, 120}});
+  m.PuzzleMessageText = words.getComponent<Text>();
+  m.MessageTexts = p.messageTexts;
   // A row that centres what it shows: after one star the next-picture button is hidden and
   // menu and restart close up in the middle.
   const LayoutBox rowBox{p.menuButton.x, p.menuButton.y, p.nextButton.x + p.nextButton.w - p.menuButton.x, p.menuButton.h};
@@ -484,7 +490,8 @@ void buildResultPanels(Engine& e, GameObject& canvas, RegionsManager& m, const P
 
   GameObject& bonus = slidingPanel(e, canvas, "GetBonusTime", p.hiddenOffset);
   GameObject& bc = card(e, bonus, "BonusCard", p.bonusCard);
-  text(e, bc, "BonusTitle", {40, 60, 720, 100}, p.bonusTitle, 70);
+  // The title keeps clear of the close button in the card's corner, however long it runs.
+  text(e, bc, "BonusTitle", {120, 60, 560, 100}, p.bonusTitle, 70);
   text(e, bc, "BonusText", {60, 180, 680, 200}, p.bonusText, 42, colors::kInk, false);
   videoButton(e, bc, "GetTimeBonusButton", p.bonusWatch, p.bonusWatchLabel, [&m] { m.GetTimeBonus(); });
   roundButton(e, bc, "CloseBonusButton", p.bonusClose, "icon_close", colors::kCoral, [&m] { m.hideGetBonusTimePanel(); });
@@ -512,7 +519,7 @@ void buildOfferPanels(Engine& e, GameObject& canvas, RegionsManager& m, const Pa
     text(e, page, "Caption", p.tutorialCaption, p.tutorialCaptions[i], 44, colors::kInk, false);
     page.setActive(i == 0);
   }
-  GameObject& next = labelButton(e, tutorial, "TutorialButton", p.tutorialButton, "Next", colors::kGrape,
+  GameObject& next = labelButton(e, tutorial, "TutorialButton", p.tutorialButton, N_("Next"), colors::kGrape,
                                  [&m] { m.onShowNextTutorialClick(); });
   m.tutorialButton = &next;
   tutorial.setActive(false);
@@ -547,7 +554,7 @@ void buildViewAndStatus(Engine& e, GameObject& canvas, RegionsManager& m, const 
   ui::makeImage(e, content, {.name = "LoadingIndicator", .sprite = "loading_indicator", .raycastTarget = false,
                              .anchor = Anchor::TopLeft, .anchoredPosition = centreOf(p.loadingIndicator),
                              .size = sizeOf(p.loadingIndicator)});
-  text(e, content, "LoadingText", p.loadingText, "Loading . . .", 64, colors::kWhite);
+  text(e, content, "LoadingText", p.loadingText, N_("Loading . . ."), 64, colors::kWhite);
   GameObject& bar = ui::makeImage(e, loadingPanel, {.name = "LoadingBar", .sprite = "circle", .border = ui::kPillBorder,
                                                     .color = {1, 1, 1, 0.35f}, .raycastTarget = false, .anchor = Anchor::TopLeft,
                                                     .anchoredPosition = centreOf(p.loadingBar), .size = sizeOf(p.loadingBar)});

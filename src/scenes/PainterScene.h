@@ -10,6 +10,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Math.h"
+#include "platform/text/Translations.h"
 
 namespace hb {
 
@@ -69,14 +70,14 @@ struct PainterHudDesc {
   float timeTextSize = 64;
   // A label beside the clock (a flat pill, no button face: tapping it does nothing).
   LayoutBox timeBonus{758, 43, 156, 84};
-  std::string timeBonusLabel = "+15s";
+  std::string timeBonusLabel = N_("+15s");
   platform::Color timeBonusColor{1.00f, 0.95f, 0.78f, 1};
   LayoutBox helpButton{932, 25, 120, 120};
 
   LayoutBox colorImageFrame{28, 196, 264, 264};
   float colorImageInset = 12;
   float colorImagePreviewSide = 256;  // texels of the preview (the reference shrunk to it)
-  std::string colorImageCaption = "Goal";
+  std::string colorImageCaption = N_("Goal");
   std::array<LayoutBox, 3> hintButtons{{{632, 200, 110, 110}, {772, 200, 110, 110}, {912, 200, 110, 110}}};
   std::array<std::string, 3> hintIcons{"icon_hint_0", "icon_hint_1", "icon_hint_2"};
   std::array<platform::Color, 3> hintColors{{{1.00f, 0.80f, 0.20f, 1}, {0.36f, 0.70f, 0.98f, 1}, {0.62f, 0.45f, 0.95f, 1}}};
@@ -89,7 +90,7 @@ struct PainterHudDesc {
   // Shown once 95 % of the picture is painted: the way to the rating besides the Done control.
   // In the free middle of the tool rows, where it does not cover the picture.
   LayoutBox resultButton{322, 262, 290, 112};
-  std::string resultLabel = "Finished!";
+  std::string resultLabel = N_("Finished!");
   float pointerSize = 80;
 };
 
@@ -115,7 +116,7 @@ struct PainterBottomDesc {
   // The right-hand column: Done on top, the mixer's clear button under it, inside the screen
   // even at the top of Done's pulse (scale 1.2).
   LayoutBox doneButton{896, 172, 150, 116};
-  std::string doneLabel = "Done";
+  std::string doneLabel = N_("Done");
   LayoutBox clearButton{916, 318, 110, 110};
 };
 
@@ -123,19 +124,21 @@ struct PainterPanelsDesc {
   float hiddenOffset = 2600;  // how far below the centre the sliding panels wait
   // Colour selection.
   LayoutBox colorCard{90, 480, 900, 960};
-  std::string colorTitle = "Pick a colour";
+  std::string colorTitle = N_("Pick a colour");
   LayoutBox picker{100, 150, 700, 560};
   LayoutBox indicator{100, 740, 160, 160};
   LayoutBox customButton{290, 760, 230, 120};
-  std::string customLabel = "Use it";
+  std::string customLabel = N_("Use it");
   LayoutBox originalButton{540, 760, 260, 120};
-  std::string originalLabel = "Original";
+  std::string originalLabel = N_("Original");
   LayoutBox closeButton{780, 20, 100, 100};
   // Result.
   LayoutBox resultCard{90, 420, 900, 1060};
   std::array<LayoutBox, 3> stars{{{160, 90, 170, 170}, {365, 50, 170, 170}, {570, 90, 170, 170}}};
   LayoutBox message{150, 300, 600, 174};
+  // The result's ribbon and what it says, in the same order: two or three stars, then one.
   std::array<std::string, 2> messages{"msg_success", "msg_try_again"};
+  std::array<std::string, 2> messageTexts{N_("Well done!"), N_("Try again!")};
   LayoutBox menuButton{150, 540, 150, 150};
   LayoutBox restartButton{375, 540, 150, 150};
   LayoutBox nextButton{600, 540, 150, 150};
@@ -156,31 +159,31 @@ struct PainterPanelsDesc {
                             {{740, 44, 116, 116}, -85, {1, 0.97f, 0.80f, 1}, 1.5f},
                             {{86, 236, 80, 80}, 120, {1, 0.97f, 0.80f, 1}, 2.0f},
                             {{738, 246, 86, 86}, -100, {1, 0.93f, 0.55f, 1}, 0}};
-  std::string shareCaption = "View, share or save your picture";
+  std::string shareCaption = N_("View, share or save your picture");
   // Bonus time.
   LayoutBox bonusCard{140, 620, 800, 680};
-  std::string bonusTitle = "Time is up!";
-  std::string bonusText = "Watch a short video and get 15 more seconds to finish your picture.";
+  std::string bonusTitle = N_("Time is up!");
+  std::string bonusText = N_("Watch a short video and get 15 more seconds to finish your picture.");
   LayoutBox bonusWatch{170, 420, 460, 130};
-  std::string bonusWatchLabel = "+15 seconds";
+  std::string bonusWatchLabel = N_("+15 seconds");
   LayoutBox bonusClose{680, 20, 100, 100};
   // Watch video for hints.
   LayoutBox watchCard{140, 640, 800, 640};
-  std::string watchTitle = "More hints";
-  std::string watchText = "Watch a short video to refill your hints.";
+  std::string watchTitle = N_("More hints");
+  std::string watchText = N_("Watch a short video to refill your hints.");
   LayoutBox watchButton{90, 400, 300, 130};
-  std::string watchLabel = "Watch";
+  std::string watchLabel = N_("Watch");
   LayoutBox notNowButton{410, 400, 300, 130};
-  std::string notNowLabel = "Not now";
+  std::string notNowLabel = N_("Not now");
   // Tutorial.
   LayoutBox tutorialCard{90, 300, 900, 1240};
   LayoutBox tutorialImage{50, 90, 800, 600};
   LayoutBox tutorialCaption{50, 720, 800, 280};
   std::array<std::string, 3> tutorialSprites{"tutorial_0", "tutorial_1", "tutorial_2"};
   std::array<std::string, 3> tutorialCaptions{
-      "Paint with your finger: the paint lands just above it. Turn on the brush button to keep the paint inside the lines.",
-      "Drag a dropper into the bowl to mix a new colour. Tap a chosen colour again to make your own.",
-      "Paint before the time runs out, then tap Done to see how many stars you earned."};
+      N_("Paint with your finger: the paint lands just above it. Turn on the brush button to keep the paint inside the lines."),
+      N_("Drag a dropper into the bowl to mix a new colour. Tap a chosen colour again to make your own."),
+      N_("Paint before the time runs out, then tap Done to see how many stars you earned.")};
   LayoutBox tutorialButton{300, 1060, 300, 130};
   // Finished-picture view.
   LayoutBox viewImage{60, 300, 960, 960};

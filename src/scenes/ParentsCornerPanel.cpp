@@ -12,14 +12,14 @@ using namespace platform;
 using ui::Anchor;
 namespace colors = ui::colors;
 
-constexpr Vec2 kCardSize{960, 1180};
+constexpr Vec2 kCardSize{960, 1340};
 constexpr float kRowHeight = 175;
 constexpr float kFirstRowTop = 190;  // below the title
 constexpr Vec2 kSwitchSize{200, 100};
 
-// One setting: its label (and a line under it), and the pill switch on the right.
-GameObject& makeSettingRow(Engine& e, GameObject& card, const std::string& name, int row, const std::string& label,
-                           const std::string& note, std::function<void()> onClick) {
+// One setting's line: its label (and a note under it); its control goes on the right.
+GameObject& makeSettingLine(Engine& e, GameObject& card, const std::string& name, int row, const std::string& label,
+                            const std::string& note) {
   const float top = kFirstRowTop + static_cast<float>(row) * kRowHeight;
   GameObject& line = ui::makeNode(e, card, {.name = name + "Row", .anchor = Anchor::StretchTop, .pivot = {0.5f, 1},
                                             .anchoredPosition = {0, -top}, .size = {-100, kRowHeight - 20}});
@@ -31,6 +31,13 @@ GameObject& makeSettingRow(Engine& e, GameObject& card, const std::string& name,
     ui::makeText(e, line, {.name = "Note", .text = note, .fontSize = 32, .color = {0.20f, 0.17f, 0.33f, 0.75f},
                            .alignment = TextAlign::UpperLeft, .anchor = Anchor::Left, .pivot = {0, 1},
                            .anchoredPosition = {0, -8}, .size = {580, 84}});
+  return line;
+}
+
+// A setting with the pill switch on the right.
+GameObject& makeSettingRow(Engine& e, GameObject& card, const std::string& name, int row, const std::string& label,
+                           const std::string& note, std::function<void()> onClick) {
+  GameObject& line = makeSettingLine(e, card, name, row, label, note);
   GameObject& sw = ui::makeButton(e, line, {.name = name, .sprite = "circle", .border = ui::kPillBorder,
                                             .color = colors::kMint, .anchor = Anchor::Right, .pivot = {1, 0.5f},
                                             .size = kSwitchSize, .onClick = {std::move(onClick)}});
@@ -73,6 +80,13 @@ ParentsCorner& buildParentsCorner(Engine& e, GameObject& canvas, const ParentsCo
   corner.checkSwitch = &makeSettingRow(e, card, "CheckSwitch", 1, d.checkLabel, d.checkNote, [c] { c->toggleCheck(); });
   corner.musicSwitch = &makeSettingRow(e, card, "MusicSwitch", 2, d.musicLabel, "", [c] { c->toggleMusic(); });
   corner.soundSwitch = &makeSettingRow(e, card, "SoundSwitch", 3, d.soundLabel, "", [c] { c->toggleSound(); });
+  // The language: a label and, where the switches are, a button naming the language in use.
+  GameObject& languageLine = makeSettingLine(e, card, "Language", 4, d.languageLabel, "");
+  corner.languageButton = &ui::makeButton(e, languageLine, {.name = "LanguageButton", .sprite = "button", .color = colors::kSky,
+                                                            .label = d.languages.front().name, .labelSize = 44,
+                                                            .anchor = Anchor::Right, .pivot = {1, 0.5f}, .size = {330, 120},
+                                                            .onClick = {[c] { c->nextLanguage(); }}});
+  corner.languages = d.languages;
   makeWideButton(e, card, "ResetProgressButton", d.resetLabel, colors::kCoral, {0, 64}, {620, 140}, [c] { c->askReset(); });
 
   // The confirmation covers the card, so nothing else in the corner can be pressed meanwhile.

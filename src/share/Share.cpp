@@ -63,7 +63,7 @@ platform::Routine Share::delayedShare(std::string screenShotPath) {
   while (!fileExists(screenShotPath)) co_await platform::seconds(kPollSeconds);
   static const platform::AppInfo kDefaults;
   const platform::AppInfo* app = engine().services().get<platform::AppInfo>();
-  share(screenShotPath, (app ? *app : kDefaults).productName, std::string(kInvitation) + url_ + "\n");
+  share(screenShotPath, (app ? *app : kDefaults).productName, platform::tr(engine(), kInvitation) + url_ + "\n");
 }
 
 void Share::Screenshot() { startRoutine(GetScreenshot()); }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/text/Translations.h"
 
 namespace hb::platform {
 class Texture;
@@ -16,7 +17,7 @@ namespace hb {
 
 class Share : public platform::Component {
  public:
-  static constexpr const char* kInvitation = "Mix Colors and Paint it. Challenge Your Friends\n";
+  static constexpr const char* kInvitation = N_("Mix Colors and Paint it. Challenge Your Friends\n");
   static constexpr const char* kSampleSubject = "Subject goes here";
   static constexpr const char* kSampleText = "Hello world!";
   static constexpr const char* kTimeStampFormat = "dd-MM-yyyy_HH:mm:ss";

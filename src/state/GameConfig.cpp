@@ -110,6 +110,13 @@ std::string GameConfig::getRegionCustomColor(std::string_view regionKey) { retur
 
 void GameConfig::deleteFromPref(std::string_view key) { prefs().deleteKey(key); }
 
+std::string GameConfig::getLanguage() { return prefs().getString(kLanguageKey); }
+
+void GameConfig::setLanguage(std::string_view code) {
+  if (code.empty()) prefs().deleteKey(kLanguageKey);
+  else prefs().setString(kLanguageKey, code);
+}
+
 void GameConfig::SetRateGame() { prefs().setInt(kRateGameKey, 1); }
 int GameConfig::IsGameRated() { return prefs().getInt(kRateGameKey, 0); }
 void GameConfig::SetTutorialSkip() { prefs().setInt(kTutorialSkipKey, 1); }

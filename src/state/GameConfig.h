@@ -92,6 +92,8 @@ class GameConfig {
   static constexpr std::string_view kRelaxedModeKey = "relaxedMode";
   // 0 = the grown-up check guards the parents' corner and every way out of the game; 1 = off.
   static constexpr std::string_view kGrownUpCheckKey = "grownUpCheck";
+  // The language chosen in the parents' corner: a language code, or missing to follow the system.
+  static constexpr std::string_view kLanguageKey = "language";
 
   // ---- Register of files in the data folder ----
   // <data>/<category>/TargetTexture/<n>.png: the finished picture, 256 x 256, the menu thumbnail.
@@ -157,6 +159,9 @@ class GameConfig {
   static void recordStars(std::string_view category, int pictureNumber, int stars);
   static bool isRelaxedMode() { return getRegionProgress(kRelaxedModeKey) == 1; }
   static bool isGrownUpCheckOn() { return getRegionProgress(kGrownUpCheckKey) != 1; }
+  // The stored language choice; "" (the key removed) follows the system.
+  static std::string getLanguage();
+  static void setLanguage(std::string_view code);
   // Every picture locked again but the first: drops "CurrentPuzzle", every unlock and best-star
   // key and every saved picture file of every category; the settings (music, sound, relaxed
   // mode, the grown-up check), hint counts and custom colours stay. The kept thumbnails go too.

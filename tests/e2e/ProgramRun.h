@@ -5,6 +5,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -47,6 +48,11 @@ class ProgramTest : public ::testing::Test {
     if (headless) all.push_back("--headless");
     all.push_back("--data-dir");
     all.push_back(file("data").string());
+    // The stories read English whatever the machine's locale, unless they are about languages.
+    if (pinEnglish && std::find(args.begin(), args.end(), "--language") == args.end()) {
+      all.push_back("--language");
+      all.push_back("en");
+    }
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : all) argv.push_back(a.data());
@@ -65,6 +71,7 @@ class ProgramTest : public ::testing::Test {
         dropped = dropped || (entry.size() > name.size() && entry.substr(0, name.size()) == name && entry[name.size()] == '=');
       if (!dropped) env.push_back(*e);
     }
+    for (std::string& extra : extraVariables) env.push_back(extra.data());
     env.push_back(nullptr);
     pid_t pid = 0;
     RunResult r;
@@ -79,6 +86,9 @@ class ProgramTest : public ::testing::Test {
   }
   test::TempDir dir;
   std::vector<std::string> unsetVariables;  // names left out of the program's environment
+  // NAME=value entries added to the program's environment (name them in unsetVariables too).
+  mutable std::vector<std::string> extraVariables;
+  bool pinEnglish = true;  // passes --language en where the arguments name no language
 };
 
 

@@ -391,3 +391,60 @@ TEST_F(Menu, DemoScriptEndsOnTheMenu) {
 
 }  // namespace
 }  // namespace hb
+
+namespace hb {
+namespace {
+
+TEST_F(Menu, TheGameSpeaksTheSystemsLanguageUntilTheParentsCornerChoosesOneWhichLasts) {
+  pinEnglish = false;
+  unsetVariables = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
+  extraVariables = {"LANGUAGE=it:fr", "LANG=de_DE.UTF-8"};
+  // Automatic, English, Deutsch: two taps on the language button.
+  auto r = run({"--size", kSmall, "--script",
+                script(kFirstEntry + "dump " + file("auto.json").string() +
+                       "\ntap ParentsButton\nhold GrownUpHold 3.1\nframes 2\ntap LanguageButton\nframes 2\n"
+                       "tap LanguageButton\nframes 2\ndump " + file("chosen.json").string() + "\n")
+                    .string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto title = [](const json& d) {
+    const json* card = findObject(d["objects"], "ParentsCard");
+    return card ? findObject((*card)["children"], "Title") : nullptr;
+  };
+  json automatic = e2e::readDump(file("auto.json"));
+  EXPECT_EQ(automatic["language"]["system"], json::array({"it", "fr", "de"}));
+  EXPECT_EQ(automatic["language"]["shown"], "fr") << "Italian has no catalogue; French is next";
+  ASSERT_TRUE(title(automatic));
+  EXPECT_EQ((*title(automatic))["text"], "Parents'  corner") << "the game's own texts stay English";
+  EXPECT_EQ((*title(automatic))["shown"], "Coin  des  parents");
+
+  json chosen = e2e::readDump(file("chosen.json"));
+  EXPECT_EQ(chosen["preferences"]["language"], "de");
+  EXPECT_EQ(chosen["language"]["shown"], "de");
+  ASSERT_TRUE(title(chosen));
+  EXPECT_EQ((*title(chosen))["shown"], "Für  Eltern") << "the open corner follows at once";
+  const json* button = findObject(chosen["objects"], "LanguageButton");
+  ASSERT_TRUE(button);
+  EXPECT_EQ((*button)["children"][0]["text"], "Deutsch");
+
+  // The stored choice outlasts the run and outranks the system; --language outranks both
+  // without storing anything. After Español the round comes back to Automatic, which forgets
+  // the stored choice and follows the system again.
+  r = run({"--size", kSmall, "--script", script("frames 2\ndump " + file("again.json").string() + "\n").string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(e2e::readDump(file("again.json"))["language"]["shown"], "de");
+  r = run({"--language", "es_MX", "--size", kSmall, "--script",
+           script(kFirstEntry + "dump " + file("es.json").string() +
+                  "\ntap ParentsButton\nhold GrownUpHold 3.1\nframes 2\ntap LanguageButton\nframes 2\ndump " +
+                  file("round.json").string() + "\n")
+               .string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  json es = e2e::readDump(file("es.json"));
+  EXPECT_EQ(es["language"]["shown"], "es");
+  EXPECT_EQ(es["preferences"]["language"], "de");
+  json round = e2e::readDump(file("round.json"));
+  EXPECT_FALSE(round["preferences"].contains("language")) << round["preferences"];
+  EXPECT_EQ(round["language"]["shown"], "fr");
+}
+
+}  // namespace
+}  // namespace hb

@@ -113,7 +113,9 @@ TEST_F(Program, CommandLineErrorsAndHelp) {
              {{"--seed", "18446744073709551616"}, "--seed"},
              {{"--screenshot", ""}, "--screenshot"},
              {{"--script", ""}, "--script"},
-             {{"--ads", ""}, "--ads"}};
+             {{"--ads", ""}, "--ads"},
+             {{"--language", "d3"}, "--language"},
+             {{"--language", ""}, "--language"}};
   for (const Case& c : bad) {
     RunResult r = run(c.args);
     EXPECT_EQ(r.status, 2) << c.named << " " << c.args[1] << ": " << r.err;

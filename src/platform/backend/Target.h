@@ -3,6 +3,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/services/OutsideServices.h"
 #include "platform/storage/Outcome.h"
@@ -38,6 +39,10 @@ Resources::Fetcher assetFetcher();
 
 // The target's share sheet, links, gallery and (where the window has none) clipboard.
 SystemServices makeSystemServices(ProcessSpawner& spawner, Clipboard* clipboard, LogSink log);
+
+// The player's languages, first choice first, as language codes ("de"): on the desktop the
+// locale variables of the environment, in the browser the page's preferred languages.
+std::vector<std::string> preferredLanguages();
 
 // Ties the running program to its surroundings once it is set up. In the browser: quitting from
 // the menu leaves the page the way the player came, the browser's back gesture is the back key,

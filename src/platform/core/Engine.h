@@ -58,6 +58,7 @@ class Engine {
   Scheduler& scheduler() { return scheduler_; }
   RoutineRunner& routines() { return routines_; }
   Services& services() { return services_; }
+  const Services& services() const { return services_; }
   Screen& screen() { return screen_; }
   const Screen& screen() const { return screen_; }
 

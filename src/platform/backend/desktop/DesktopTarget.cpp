@@ -2,6 +2,10 @@
 // leaves the game (xdg-email, xdg-open, the pictures folder).
 #include "platform/backend/Target.h"
 
+#include <cstdlib>
+
+#include "platform/text/Language.h"
+
 namespace hb::platform {
 
 const TargetTraits& targetTraits() {
@@ -22,6 +26,10 @@ SystemServices makeSystemServices(ProcessSpawner& spawner, Clipboard* clipboard,
   s.urls = std::make_unique<XdgUrlOpener>(spawner, log);
   s.gallery = std::make_unique<DesktopGallery>(log);
   return s;
+}
+
+std::vector<std::string> preferredLanguages() {
+  return languagesFromEnvironment([](const char* name) { return std::getenv(name); });
 }
 
 void connectTarget(Engine&, std::function<std::string()>) {}

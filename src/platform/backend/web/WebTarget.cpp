@@ -8,6 +8,7 @@
 #include "platform/backend/Target.h"
 #include "platform/backend/web/WebServices.h"
 #include "platform/core/Engine.h"
+#include "platform/text/Language.h"
 
 namespace hb::platform {
 
@@ -41,6 +42,13 @@ void runFrame(void* arg) {
 EM_JS(int, takeBackGestures, (), { return Module.hbPage ? Module.hbPage.takeBackGestures() : 0; });
 // Quitting from the menu: store everything, then go back past the page's own history entries.
 EM_JS(void, leavePage, (), { if (Module.hbPage) Module.hbPage.leave(); });
+
+// The page's preferred languages (navigator.languages, else navigator.language), comma-separated
+// into `out` (cut at `capacity` bytes, NUL included).
+EM_JS(void, browserLanguages, (char* out, int capacity), {
+  const list = (navigator.languages && navigator.languages.length) ? navigator.languages : [navigator.language || ""];
+  stringToUTF8(list.join(","), out, capacity);
+});
 
 // The pictures are served beside the page under assets/, as they lie in the asset folder.
 void fetchAsset(const std::string& relativePath, const std::filesystem::path& file, std::function<void(bool)> done) {
@@ -83,6 +91,12 @@ SystemServices makeSystemServices(ProcessSpawner&, Clipboard*, LogSink log) {
   s.urls = std::make_unique<WebUrlOpener>(log);
   s.gallery = std::make_unique<WebGallery>(log);
   return s;
+}
+
+std::vector<std::string> preferredLanguages() {
+  char joined[512] = {};
+  browserLanguages(joined, sizeof joined);
+  return languagesFromList(joined, ',');
 }
 
 void connectTarget(Engine& engine, std::function<std::string()> describeState) {

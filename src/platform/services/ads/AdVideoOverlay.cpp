@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Engine.h"
+#include "platform/text/Translations.h"
 #include "platform/ui/Builders.h"
 
 namespace hb::platform {
@@ -72,9 +73,9 @@ void AdVideoOverlay::buildView() {
                                                    .raycastTarget = false, .anchor = Anchor::Center,
                                                    .size = {900, 900}});
   view_->picture = picture.getComponent<UiImage>();
-  makeText(engine(), root, {.name = "AdVideoTitle", .text = "Rewarded video", .fontSize = 72, .color = colors::kWhite,
+  makeText(engine(), root, {.name = "AdVideoTitle", .text = N_("Rewarded video"), .fontSize = 72, .color = colors::kWhite,
                             .bold = true, .anchor = Anchor::Center, .anchoredPosition = {0, 80}, .size = {860, 120}});
-  GameObject& status = makeText(engine(), root, {.name = "AdVideoStatus", .text = "Ad from " + network, .fontSize = 44,
+  GameObject& status = makeText(engine(), root, {.name = "AdVideoStatus", .text = trWith(engine(), "Ad from %s", network), .fontSize = 44,
                                                  .color = colors::kCream, .anchor = Anchor::Center,
                                                  .anchoredPosition = {0, -60}, .size = {860, 160}});
   view_->status = status.getComponent<Text>();
@@ -102,7 +103,7 @@ void AdVideoOverlay::refreshView() {
   if (Text* t = view_->countdown.get())
     t->text = completed_ ? "" : std::to_string(static_cast<int>(std::ceil(remaining()))) + " s";
   if (Text* t = view_->status.get())
-    t->text = completed_ ? "Video finished. Close it to go back." : "Ad from " + network + ". Closing now skips it.";
+    t->text = completed_ ? N_("Video finished. Close it to go back.") : trWith(engine(), "Ad from %s. Closing now skips it.", network);
   if (UiImage* bar = view_->progress.get()) bar->fillAmount = videoSeconds > 0 ? std::min(1.0f, elapsed_ / videoSeconds) : 1.0f;
   if (UiImage* pic = view_->picture.get()) {
     float k = 0.5f + 0.5f * std::sin(elapsed_ * 0.8f);
