@@ -64,14 +64,14 @@ double percentile(std::vector<double> v, double p) {
   return v[std::min(i, v.size() - 1)];
 }
 
-// The headless program (app/Program.cpp, as `huebrush --headless --scene Painter` starts) with
-// "Painter" up on picture 1.
-class PainterRig {
+// The headless program (app/Program.cpp, as `huebrush --headless --scene NAME` starts it) at
+// W x (W * 16 / 9), in a data folder of its own.
+class ProgramRig {
  public:
-  explicit PainterRig(int width = 540) : scale_(static_cast<float>(width) / 540.0f) {
+  ProgramRig(const std::string& scene, int width) {
     app::ProgramOptions options;
     options.dataDir = dir;
-    options.scene = "Painter";
+    options.scene = scene;
     options.headless = true;
     options.width = width;
     options.height = width * 16 / 9;
@@ -81,6 +81,27 @@ class PainterRig {
       return;
     }
     engine().log().setEcho(false);
+  }
+  ~ProgramRig() {
+    program.reset();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+  Engine& engine() { return program->engine(); }
+
+  std::string dir = [] {
+    std::string t = (fs::temp_directory_path() / "hb-frame-bench-XXXXXX").string();
+    return ::mkdtemp(t.data()) ? t : std::string("/tmp/hb-frame-bench");
+  }();
+  std::unique_ptr<app::ScriptHost> program;
+  std::string failure;
+};
+
+// "Painter" up on picture 1.
+class PainterRig : public ProgramRig {
+ public:
+  explicit PainterRig(int width = 540) : ProgramRig("Painter", width), scale_(static_cast<float>(width) / 540.0f) {
+    if (!program) return;
     GameConfig::regionNumber = 1;
     rssBeforeScene = residentMiB();
     settle();
@@ -88,11 +109,8 @@ class PainterRig {
   ~PainterRig() {
     program.reset();
     ownWriter.reset();  // after the program, whose frames poll it
-    std::error_code ec;
-    fs::remove_all(dir, ec);
   }
 
-  Engine& engine() { return program->engine(); }
   // Starts the scene again and runs frames until the paint surface is up.
   void loadPainter() {
     engine().scenes().loadScene("Painter");
@@ -181,21 +199,10 @@ BENCHMARK(BM_PaintingFrame)->Arg(540)->Arg(1080)->Unit(benchmark::kMillisecond)-
 
 // The menu at W x (W * 16 / 9), past its title card with the tutorial closed, as a player who
 // has just arrived sees it.
-class MenuRig {
+class MenuRig : public ProgramRig {
  public:
-  explicit MenuRig(int width) {
-    app::ProgramOptions options;
-    options.dataDir = dir;
-    options.scene = "Main";
-    options.headless = true;
-    options.width = width;
-    options.height = width * 16 / 9;
-    program = app::startProgram(options, assetDir(), failure);
-    if (!program) {
-      if (failure.empty()) failure = "the program did not start";
-      return;
-    }
-    engine().log().setEcho(false);
+  explicit MenuRig(int width) : ProgramRig("Main", width) {
+    if (!program) return;
     for (int i = 0; i < 300 && !(menu() && menu()->gridBuilt()); ++i) engine().step(kStep);
     for (int i = 0; i < 240; ++i) engine().step(kStep);  // the title card goes
     if (!menu() || !menu()->gridBuilt()) {
@@ -205,23 +212,10 @@ class MenuRig {
     menu()->hideTutorial();
     for (int i = 0; i < 60; ++i) engine().step(kStep);
   }
-  ~MenuRig() {
-    program.reset();
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-  Engine& engine() { return program->engine(); }
   MainUiHandler* menu() {
     auto all = engine().findObjectsOfType<MainUiHandler>();
     return all.empty() ? nullptr : all.front();
   }
-
-  std::string dir = [] {
-    std::string t = (fs::temp_directory_path() / "hb-menu-frame-bench-XXXXXX").string();
-    return ::mkdtemp(t.data()) ? t : std::string("/tmp/hb-menu-frame-bench");
-  }();
-  std::unique_ptr<app::ScriptHost> program;
-  std::string failure;
 };
 
 // Menu frames, the wheel turned by `notches` over the grid's middle before each one (0: none).

@@ -4,33 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "MenuFixture.h"
-#include "platform/backend/sdl/SdlBackend.h"
+#include "SoftwareScreen.h"
 
 namespace hb::test {
 namespace {
 
 using namespace hb::platform;
 
-class MenuFrames : public MenuFixture {
- protected:
-  void SetUp() override {
-    std::string error;
-    window = SdlBackend::create(engine, {.headless = true, .width = 540, .height = 960}, error);
-    ASSERT_TRUE(window) << error;
-    engine.setRenderer(window.get());
-    engine.decoration().setWatchedPace();
-  }
-  void TearDown() override {
-    engine.setRenderer(nullptr);
-    MenuFixture::TearDown();
-  }
-  long drawnOver(float seconds) {
-    const long before = engine.framesDrawn();
-    backend.seconds(seconds);
-    return engine.framesDrawn() - before;
-  }
-  std::unique_ptr<SdlBackend> window;
-};
+using MenuFrames = SoftwareScreen<MenuFixture>;
 
 TEST_F(MenuFrames, TheDriftIsDrawnAtDecorationsPaceAndAnIdleMenuDrawsNothing) {
   enterMenu();

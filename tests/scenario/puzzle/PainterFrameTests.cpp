@@ -4,25 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "PainterFixture.h"
-#include "platform/backend/sdl/SdlBackend.h"
+#include "SoftwareScreen.h"
 
 namespace hb::test {
 namespace {
 
 using namespace hb::platform;
 
-class PainterFrames : public PainterFixture {
+class PainterFrames : public SoftwareScreen<PainterFixture> {
  protected:
-  void SetUp() override {
-    std::string error;
-    window = SdlBackend::create(engine, {.headless = true, .width = 540, .height = 960}, error);
-    ASSERT_TRUE(window) << error;
-    engine.setRenderer(window.get());
-  }
-  void TearDown() override {
-    engine.setRenderer(nullptr);
-    PainterFixture::TearDown();
-  }
   // Runs frames until the clock's label shows another number; the frames it took.
   int framesUntilTheLabelChanges() {
     const std::string before = textOf("TimeText");
@@ -33,11 +23,9 @@ class PainterFrames : public PainterFixture {
     }
     return frames;
   }
-  std::unique_ptr<SdlBackend> window;
 };
 
 TEST_F(PainterFrames, AnIdleScreenDrawsOnlyWhenItsClockLabelChangesAndATouchDrawsAgain) {
-  engine.decoration().setWatchedPace();
   openPainter(1);
   // The Done and bonus controls pulse to draw the eye until nobody has touched the screen for a
   // while; then they rest, and what is left is the screen itself.
@@ -73,7 +61,6 @@ TEST_F(PainterFrames, AnIdleScreenDrawsOnlyWhenItsClockLabelChangesAndATouchDraw
 }
 
 TEST_F(PainterFrames, ThePulsesAreDrawnAtDecorationsPaceUntilTheyRest) {
-  engine.decoration().setWatchedPace();
   openPainter(1);
   backend.seconds(3.0f);  // past the pulses' two-second delay
   const long before = engine.framesDrawn();

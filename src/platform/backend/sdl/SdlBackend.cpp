@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,18 @@ constexpr int kMinWindowSize = 240;
 // With no display SDL falls back to its "offscreen" driver, whose window nobody can see: the
 // game would run for ever unseen. Such a driver is used only when asked for by name
 // (SDL_VIDEODRIVER), as tests do; otherwise it means "no display".
+// Whether a Linux desktop has no GPU to draw with: no render node of a DRM driver and no NVIDIA
+// device. Any GL there would be emulated on the CPU, and merely loading it maps some sixty MiB.
+bool noGpuOnThisDesktop() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string name = driver ? driver : "";
+  if (name != "x11" && name != "wayland") return false;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+    if (entry.path().filename().string().rfind("renderD", 0) == 0) return false;
+  return !std::filesystem::exists("/dev/nvidia0", ec);
+}
+
 // Whether the OpenGL context SDL just made draws on the CPU (Mesa's llvmpipe or softpipe, a
 // virtual display's fallback): then SDL's own software renderer is several times cheaper for
 // the same 2D frame, since it neither emulates a GPU pipeline nor copies through one.
@@ -31,18 +44,6 @@ bool drawsOnTheCpu(SDL_Renderer* renderer) {
   const std::string n(reinterpret_cast<const char*>(name));
   return n.find("llvmpipe") != std::string::npos || n.find("softpipe") != std::string::npos ||
          n.find("Software Rasterizer") != std::string::npos;
-}
-
-// The GPU's renderer where there is a GPU, else SDL's software renderer.
-SDL_Renderer* createWindowRenderer(SDL_Window* window, bool vsync) {
-  const Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
-  if (renderer && drawsOnTheCpu(renderer)) {
-    SDL_DestroyRenderer(renderer);
-    renderer = nullptr;
-  }
-  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-  return renderer;
 }
 
 bool showsOnAScreen(std::string& error) {
@@ -102,13 +103,38 @@ std::unique_ptr<SdlBackend> SdlBackend::create(Engine& engine, const SdlBackendD
   if (!showsOnAScreen(error)) return nullptr;
   WindowRect place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h};
   if (desc.placement) place = placeOnDisplays(*desc.placement, usableDisplayBounds(), kMinWindowSize);
-  b->window_ = SDL_CreateWindow(desc.title.c_str(), place.x, place.y, place.width, place.height,
-                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  auto openWindow = [&] {
+    return SDL_CreateWindow(desc.title.c_str(), place.x, place.y, place.width, place.height,
+                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  };
+  b->window_ = openWindow();
   if (!b->window_) {
     error = std::string("cannot open the window: ") + SDL_GetError();
     return nullptr;
   }
-  b->sdlRenderer_ = createWindowRenderer(b->window_, desc.vsync);
+  // The GPU's renderer where there is a GPU; else SDL's own software renderer, which draws the
+  // same 2D frame several times cheaper than GL emulated on the CPU.
+  const Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (desc.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+  if (noGpuOnThisDesktop()) {
+    // And the window's pixels go to the display as they are, not through a GL texture, which
+    // SDL would otherwise load the GL driver to look into.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  } else {
+    b->sdlRenderer_ = SDL_CreateRenderer(b->window_, -1, flags);
+  }
+  if (b->sdlRenderer_ && drawsOnTheCpu(b->sdlRenderer_)) {
+    // A GPU device with a driver that still draws on the CPU: the window that had GL goes, so
+    // that the software renderer draws into a plain one.
+    SDL_DestroyRenderer(b->sdlRenderer_);
+    b->sdlRenderer_ = nullptr;
+    SDL_DestroyWindow(b->window_);
+    b->window_ = openWindow();
+    if (!b->window_) {
+      error = std::string("cannot open the window: ") + SDL_GetError();
+      return nullptr;
+    }
+  }
+  if (!b->sdlRenderer_) b->sdlRenderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
   if (!b->sdlRenderer_) {
     error = std::string("cannot create a renderer for the window: ") + SDL_GetError();
     return nullptr;
