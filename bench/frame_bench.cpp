@@ -136,13 +136,7 @@ class PainterRig : public ProgramRig {
   // them) on this screen.
   Vec2 screen(float x, float y) const { return {x * scale_, (960.0f - y) * scale_}; }
 
-  std::string dir = [] {
-    std::string t = (fs::temp_directory_path() / "hb-frame-bench-XXXXXX").string();
-    return ::mkdtemp(t.data()) ? t : std::string("/tmp/hb-frame-bench");
-  }();
-  std::unique_ptr<app::ScriptHost> program;
   std::unique_ptr<BackgroundWriter> ownWriter;
-  std::string failure;
   double rssBeforeScene = 0;  // the process with the program's services, before the screen
 
  private:
