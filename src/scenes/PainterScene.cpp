@@ -266,9 +266,14 @@ void buildHud(Engine& e, GameObject& canvas, RegionsManager& m, MobilePaint& pai
   auto* goalImage = goal.getComponent<RawImage>();
   const int previewSide = static_cast<int>(h.colorImagePreviewSide);
   paint.ColorImage = [goalImage, previewSide](std::shared_ptr<Texture> t) { goalImage->texture = previewOf(std::move(t), previewSide); };
+  // The caption sits on its badge, centre on centre, and shrinks to the badge's width.
+  constexpr float kBadgeW = 112, kBadgeH = 50, kBadgeCentreX = 62, kBadgeCentreY = 6;
   ui::makeImage(e, goalFrame, {.name = "GoalBadge", .sprite = "button", .color = colors::kSky, .raycastTarget = false,
-                               .anchor = Anchor::BottomLeft, .anchoredPosition = {62, 6}, .size = {112, 50}});
-  text(e, goalFrame, "GoalCaption", {6, h.colorImageFrame.h - 52, 112, 50}, h.colorImageCaption, 30, colors::kWhite);
+                               .anchor = Anchor::BottomLeft, .anchoredPosition = {kBadgeCentreX, kBadgeCentreY},
+                               .size = {kBadgeW, kBadgeH}});
+  text(e, goalFrame, "GoalCaption",
+       {kBadgeCentreX - kBadgeW / 2 + 6, h.colorImageFrame.h - kBadgeCentreY - kBadgeH / 2, kBadgeW - 12, kBadgeH},
+       h.colorImageCaption, 30, colors::kWhite);
 
   for (int k = 0; k < 3; ++k) {
     GameObject& b = roundButton(e, column, "HintButton" + std::to_string(k), h.hintButtons[static_cast<std::size_t>(k)],
