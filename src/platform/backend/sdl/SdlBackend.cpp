@@ -15,9 +15,6 @@ constexpr float kBaseDpi = 96.0f;  // what desktop systems report for an unscale
 // Below this the screens' buttons overlap; a remembered window is never smaller either.
 constexpr int kMinWindowSize = 240;
 
-// With no display SDL falls back to its "offscreen" driver, whose window nobody can see: the
-// game would run for ever unseen. Such a driver is used only when asked for by name
-// (SDL_VIDEODRIVER), as tests do; otherwise it means "no display".
 // Whether a Linux desktop has no GPU to draw with: no render node of a DRM driver and no NVIDIA
 // device. Any GL there would be emulated on the CPU, and merely loading it maps some sixty MiB.
 bool noGpuOnThisDesktop() {
@@ -46,6 +43,9 @@ bool drawsOnTheCpu(SDL_Renderer* renderer) {
          n.find("Software Rasterizer") != std::string::npos;
 }
 
+// With no display SDL falls back to its "offscreen" driver, whose window nobody can see: the
+// game would run for ever unseen. Such a driver is used only when asked for by name
+// (SDL_VIDEODRIVER), as tests do; otherwise it means "no display".
 bool showsOnAScreen(std::string& error) {
   const char* driver = SDL_GetCurrentVideoDriver();
   const std::string name = driver ? driver : "";
