@@ -29,19 +29,12 @@ trap cleanup EXIT
 
 [ -x "$program" ] || { echo "error: $program is not built (scripts/test builds it)" >&2; exit 1; }
 
-if [ -z "${DISPLAY:-}" ]; then
-  if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
-    source "$(dirname "$0")/../scripts/deps.sh"
-    hb_install_idle_bench_deps
-  fi
-  for n in $(seq 90 130); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
-  done
-  taskset -c "$cpus" Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  export DISPLAY=$display
-  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+if [ -z "${DISPLAY:-}" ] && { ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; }; then
+  source "$(dirname "$0")/../scripts/deps.sh"
+  hb_install_idle_bench_deps
 fi
+source "$(dirname "$0")/window.sh"
+hb_start_display 1280x1024x24 taskset -c "$cpus"
 
 # CPU ticks (user + system, every thread) of a process; the name in field 2 may hold spaces.
 cpu_ticks() { sed 's/^.*) //' "/proc/$1/stat" | awk '{print $12 + $13}'; }
@@ -52,7 +45,6 @@ stop() {
   kill -KILL "$1" 2>/dev/null || true
   wait "$1" 2>/dev/null || true
 }
-rss_mib() { awk '/^VmRSS:/ {printf "%.1f", $2 / 1024}' "/proc/$1/status"; }
 
 # Runs a started process for the warm-up, then measures it for $seconds; prints
 # "cpu_per_wall rss_mib". With `report`, the program is asked for its frames line (SIGUSR1) at

@@ -28,19 +28,11 @@ if ! command -v sqlite3 >/dev/null || { [ -z "${DISPLAY:-}" ] && ! command -v Xv
   hb_install_memory_bench_deps
 fi
 
-if [ -z "${DISPLAY:-}" ]; then
-  for n in $(seq 140 180); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
-  done
-  Xvfb "$display" -screen 0 1280x2048x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  export DISPLAY=$display
-  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
-fi
+source "$(dirname "$0")/window.sh"
+hb_start_display 1280x2048x24
 # A dummy audio device: the clips are loaded as on a machine with sound.
 export SDL_AUDIODRIVER=dummy
 
-rss_mib() { awk '/^VmRSS:/ {printf "%.1f", $2 / 1024}' "/proc/$1/status"; }
 hwm_mib() { awk '/^VmHWM:/ {printf "%.1f", $2 / 1024}' "/proc/$1/status"; }
 
 # The first ten pictures are open to play and the store says the game was rated, so no panel

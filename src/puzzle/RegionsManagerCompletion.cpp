@@ -2,7 +2,6 @@
 // of the finished picture, sharing and saving it to the gallery, sharing the game, rating and
 // the social page, and leaving the screen for the same picture again or for the next one.
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 
 #include "paint/MobilePaint.h"
@@ -11,6 +10,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Mesh.h"
 #include "platform/services/AppInfo.h"
+#include "platform/render/Resample.h"
 #include "platform/services/Clock.h"
 #include "platform/services/Gallery.h"
 #include "platform/services/UrlOpener.h"
@@ -32,67 +32,6 @@ namespace {
 constexpr float kViewResetHead = 0.25f;  // the view reset runs this long before the image is taken
 constexpr float kCompletionStep = 0.5f;
 constexpr float kCompletionGrow = 1.0f;
-
-// A reduction by the same even factor both ways: every sample falls midway between four
-// pixels, and the blend below gives their mean rounded half up, computed here in integers from
-// the two source rows each target row reads (the picture file's 1024 to 256, on the frame
-// that saves it, in a third of the blend's time).
-bool reduceEvenly(std::span<const std::uint8_t> src, int sw, int sh, int dw, int dh, std::vector<std::uint8_t>& out) {
-  if (dw <= 0 || dh <= 0 || sw % dw != 0 || sw / dw != sh / dh || sh % dh != 0 || sw / dw % 2 != 0) return false;
-  const std::size_t k = static_cast<std::size_t>(sw / dw), w = static_cast<std::size_t>(sw), outW = static_cast<std::size_t>(dw);
-  for (std::size_t j = 0; j < static_cast<std::size_t>(dh); ++j) {
-    const std::uint8_t* top = src.data() + (j * k + k / 2 - 1) * w * 4;
-    const std::uint8_t* bottom = top + w * 4;
-    std::uint8_t* px = out.data() + j * outW * 4;
-    for (std::size_t i = 0; i < outW; ++i) {
-      const std::size_t x = (i * k + k / 2 - 1) * 4;
-      for (std::size_t c = 0; c < 4; ++c)
-        px[4 * i + c] = static_cast<std::uint8_t>((top[x + c] + top[x + 4 + c] + bottom[x + c] + bottom[x + 4 + c] + 2) / 4);
-    }
-  }
-  return true;
-}
-
-// A full-surface blit with bilinear filtering, as a GPU copy into a smaller target samples:
-// every target pixel reads the source at its own centre.
-std::vector<std::uint8_t> scaleBilinear(std::span<const std::uint8_t> src, int sw, int sh, int dw, int dh) {
-  std::vector<std::uint8_t> out(static_cast<std::size_t>(dw) * static_cast<std::size_t>(dh) * 4);
-  if (reduceEvenly(src, sw, sh, dw, dh, out)) return out;
-  auto at = [&](int x, int y, int c) {
-    return static_cast<float>(src[(static_cast<std::size_t>(y) * static_cast<std::size_t>(sw) + static_cast<std::size_t>(x)) * 4 +
-                                  static_cast<std::size_t>(c)]);
-  };
-  for (int j = 0; j < dh; ++j) {
-    const float v = std::clamp((static_cast<float>(j) + 0.5f) * static_cast<float>(sh) / static_cast<float>(dh) - 0.5f, 0.0f,
-                               static_cast<float>(sh - 1));
-    const int y0 = static_cast<int>(v);
-    const int y1 = std::min(y0 + 1, sh - 1);
-    const float fy = v - static_cast<float>(y0);
-    for (int i = 0; i < dw; ++i) {
-      const float u = std::clamp((static_cast<float>(i) + 0.5f) * static_cast<float>(sw) / static_cast<float>(dw) - 0.5f, 0.0f,
-                                 static_cast<float>(sw - 1));
-      const int x0 = static_cast<int>(u);
-      const int x1 = std::min(x0 + 1, sw - 1);
-      const float fx = u - static_cast<float>(x0);
-      std::uint8_t* px = &out[(static_cast<std::size_t>(j) * static_cast<std::size_t>(dw) + static_cast<std::size_t>(i)) * 4];
-      for (int c = 0; c < 4; ++c) {
-        const float top = at(x0, y0, c) + (at(x1, y0, c) - at(x0, y0, c)) * fx;
-        const float bottom = at(x0, y1, c) + (at(x1, y1, c) - at(x0, y1, c)) * fx;
-        px[c] = static_cast<std::uint8_t>(std::clamp(top + (bottom - top) * fy + 0.5f, 0.0f, 255.0f));
-      }
-    }
-  }
-  return out;
-}
-
-// The file's row order (top first) from the surface's (bottom first).
-Image topRowFirst(std::span<const std::uint8_t> bottomFirst, int width, int height) {
-  Image image{width, height, std::vector<std::uint8_t>(bottomFirst.size())};
-  const std::size_t row = static_cast<std::size_t>(width) * 4;
-  for (std::size_t y = 0; y < static_cast<std::size_t>(height); ++y)
-    std::memcpy(image.rgba.data() + (static_cast<std::size_t>(height) - 1 - y) * row, bottomFirst.data() + y * row, row);
-  return image;
-}
 
 }  // namespace
 
@@ -151,7 +90,7 @@ void RegionsManager::writePictureFile() {
       file,
       [scaled, folder]() -> Outcome<BackgroundWriter::Bytes> {
         if (WriteStatus made = createDirectories(folder); !made.ok()) return Failure{made.error(), made.code()};
-        auto png = Png::encode(topRowFirst(*scaled, kPictureFileSide, kPictureFileSide));
+        auto png = Png::encode(Texture::imageOf(*scaled, kPictureFileSide, kPictureFileSide));
         if (!png.ok()) return Failure{"cannot encode the picture file: " + png.error()};
         return std::move(png).value();
       },

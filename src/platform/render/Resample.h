@@ -55,6 +55,12 @@ struct RowRange {
 // top): what must be resampled again after those rows changed.
 RowRange rowsReading(const PixelRect& area, int dstHeight, int srcBegin, int srcEnd);
 
+// A whole RGBA8 image scaled to `dw` x `dh` with bilinear filtering, as a GPU copy into a smaller
+// target samples it: every target pixel reads the source at its own centre. Rows keep their
+// order. An even reduction by the same factor both ways takes a faster integer path with the
+// same result.
+std::vector<std::uint8_t> scaleBilinear(std::span<const std::uint8_t> src, int sw, int sh, int dw, int dh);
+
 // The image scaled down (keeping its shape) so that neither side exceeds `maxSide`; an image
 // that already fits is returned as it is. Safe on any thread.
 Image shrinkToFit(Image image, int maxSide);

@@ -130,17 +130,22 @@ void Texture::setPixel(int x, int y, Color c) {
   else dirty_ = {std::min(dirty_.begin, y), std::max(dirty_.end, y + 1)};
 }
 
-Image Texture::toImage() const {
+Image Texture::imageOf(std::span<const std::uint8_t> bottomUp, int width, int height) {
   Image image;
-  image.width = width_;
-  image.height = height_;
-  ensurePixels();
-  image.rgba.resize(pixels_.size());
-  const std::size_t row = static_cast<std::size_t>(width_) * 4;
-  for (int y = 0; y < height_; ++y)
-    std::memcpy(image.rgba.data() + static_cast<std::size_t>(height_ - 1 - y) * row,
-                pixels_.data() + static_cast<std::size_t>(y) * row, row);
+  image.width = std::max(0, width);
+  image.height = std::max(0, height);
+  const std::size_t row = static_cast<std::size_t>(image.width) * 4;
+  image.rgba.resize(row * static_cast<std::size_t>(image.height));
+  if (bottomUp.size() < image.rgba.size()) return image;
+  for (int y = 0; y < image.height; ++y)
+    std::memcpy(image.rgba.data() + static_cast<std::size_t>(image.height - 1 - y) * row,
+                bottomUp.data() + static_cast<std::size_t>(y) * row, row);
   return image;
+}
+
+Image Texture::toImage() const {
+  ensurePixels();
+  return imageOf(pixels_, width_, height_);
 }
 
 Outcome<std::vector<std::uint8_t>> Texture::encodeToPng() const {

@@ -33,6 +33,9 @@ class Texture {
   static std::shared_ptr<Texture> fromImage(const Image& image);
   // That image's pixels in the bottom-up layout; empty when it holds too few bytes.
   static std::vector<std::uint8_t> bottomUpPixels(const Image& image);
+  // The file image (rows top first) of pixels in a texture's layout (rows bottom first); safe
+  // on any thread.
+  static Image imageOf(std::span<const std::uint8_t> bottomUp, int width, int height);
 
   int width() const { return width_; }
   int height() const { return height_; }

@@ -56,6 +56,19 @@ Halves halvesOf(const SdlGradientFill::Quad& q) {
   return {planeOf(tl, tr, tl, bl, tl, false), planeOf(br, bl, br, tr, br, true), false};
 }
 
+// Where red, green, blue and alpha sit in a pixel's four bytes (a little-endian 32-bit format).
+std::array<int, 4> byteOrderOf(Uint32 pixelFormat) {
+  std::array<int, 4> at{0, 1, 2, 3};
+  if (SDL_PixelFormat* format = SDL_AllocFormat(pixelFormat)) {
+    const Uint8 shifts[4] = {format->Rshift, format->Gshift, format->Bshift, format->Ashift};
+    int unused = 0 + 1 + 2 + 3;
+    for (std::size_t k = 0; k < 3; ++k) unused -= (at[k] = shifts[k] / 8);
+    at[3] = format->Amask ? shifts[3] / 8 : unused;  // no alpha: its byte is padding
+    SDL_FreeFormat(format);
+  }
+  return at;
+}
+
 std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L)); }
 
 }  // namespace
@@ -91,16 +104,7 @@ void SdlGradientFill::fill(Filled& f, const Quad& quad, const SDL_Rect& area) {
   const Halves h = halvesOf(quad);
   const float invW = 1.0f / static_cast<float>(quad.dst.w), invH = 1.0f / static_cast<float>(quad.dst.h);
   const int left = area.x - quad.dst.x;
-  // Where red, green, blue and alpha sit in a pixel's four bytes (a little-endian 32-bit format).
-  int at[4] = {0, 1, 2, 3};
-  if (SDL_PixelFormat* format = SDL_AllocFormat(f.format)) {
-    const Uint8 shifts[4] = {format->Rshift, format->Gshift, format->Bshift, format->Ashift};
-    const Uint32 masks[4] = {format->Rmask, format->Gmask, format->Bmask, format->Amask};
-    int unused = 0 + 1 + 2 + 3;
-    for (int k = 0; k < 3; ++k) unused -= (at[k] = shifts[k] / 8);
-    at[3] = masks[3] ? shifts[3] / 8 : unused;  // no alpha: its byte is padding
-    SDL_FreeFormat(format);
-  }
+  const std::array<int, 4>& at = f.byteOf;
   auto sAt = [&](int x) { return (static_cast<float>(left + x) + 0.5f) * invW; };
   for (int row = 0; row < area.h; ++row) {
     auto* out = static_cast<std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(row) * pitch;
@@ -159,7 +163,7 @@ void SdlGradientFill::draw(const Quad& quad, const SDL_Rect& visible, Uint32 tar
   if (it == filled_.end()) {
     SDL_Texture* texture = SDL_CreateTexture(renderer_, targetFormat, SDL_TEXTUREACCESS_STREAMING, area.w, area.h);
     if (!texture) return;
-    filled_.push_back({area, {}, texture, targetFormat, 0});
+    filled_.push_back({area, {}, texture, targetFormat, byteOrderOf(targetFormat), 0});
     it = std::prev(filled_.end());
     fill(*it, quad, area);
   } else if (!sameQuad(it->quad, quad)) {

@@ -44,6 +44,7 @@ class SdlGradientFill {
     Quad quad{};
     SDL_Texture* texture = nullptr;
     Uint32 format = 0;
+    std::array<int, 4> byteOf{0, 1, 2, 3};  // the byte of red, green, blue and alpha in a pixel
     std::uint64_t usedFrame = 0;
   };
   static bool sameQuad(const Quad& a, const Quad& b);
