@@ -84,7 +84,7 @@ std::unique_ptr<SdlBackend> SdlBackend::create(Engine& engine, const SdlBackendD
       return nullptr;
     }
     b->draw_ = std::make_unique<SdlRenderer>(b->sdlRenderer_, false);
-    b->draw_->setScreenFormat(b->surface_->format->format);
+    b->draw_->setScreenSurface(b->surface_);
     b->canvasW_ = w;
     b->canvasH_ = h;
     b->input_.setSizes(w, h, w, h);
@@ -145,9 +145,13 @@ std::unique_ptr<SdlBackend> SdlBackend::create(Engine& engine, const SdlBackendD
   if (SDL_GetRendererInfo(b->sdlRenderer_, &info) == 0)
     engine.log().info(std::string("video: ") + SDL_GetCurrentVideoDriver() + " window, " + info.name + " renderer" +
                       ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? " with vsync" : ""));
-  b->draw_ = std::make_unique<SdlRenderer>(b->sdlRenderer_, desc.windowCanvas);
+  // The software renderer draws into the window's surface, which keeps the frame after it is
+  // shown: no canvas is needed to read it back, and the renderer can draw into its pixels.
+  b->drawsIntoWindowSurface_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  const bool canvas = desc.windowCanvas && !b->drawsIntoWindowSurface_;
+  b->draw_ = std::make_unique<SdlRenderer>(b->sdlRenderer_, canvas);
   b->draw_->setScreenFormat(SDL_GetWindowPixelFormat(b->window_));
-  b->redrawForCapture_ = !desc.windowCanvas;
+  b->redrawForCapture_ = !canvas && !b->drawsIntoWindowSurface_;
   SDL_SetWindowMinimumSize(b->window_, kMinWindowSize, kMinWindowSize);
   b->fullScreenKey_ = desc.fullScreenKey;
   b->updateSizes();
@@ -298,6 +302,7 @@ bool SdlBackend::renderFrame(Engine& engine) {
   std::vector<RenderPass> passes = collectFramePasses(engine);
   const bool differ = changes_.differ(passes, canvasW_, canvasH_);
   if (differ) {
+    if (drawsIntoWindowSurface_) draw_->setScreenSurface(SDL_GetWindowSurface(window_));  // new after a resize
     // The renderer counts the frames it draws: its caches keep what consecutive drawn frames
     // use, however long the screen stood still between them.
     draw_->execute(passes, canvasW_, canvasH_, static_cast<std::uint64_t>(engine.framesDrawn() + 1));

@@ -94,6 +94,7 @@ class SdlBackend final : public FrameRenderer, public ScreenCapture {
   bool closed_ = false;
   bool hidden_ = false;
   bool redrawForCapture_ = false;  // a window that draws straight into what it shows
+  bool drawsIntoWindowSurface_ = false;  // the software renderer in a window
   bool drewLastFrame_ = false;
   FrameChanges changes_;
   std::vector<RenderPass> lastPasses_;  // kept for such a redraw only

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace hb::platform {
 
@@ -60,13 +64,14 @@ Halves halvesOf(const SdlGradientFill::Quad& q) {
 std::array<int, 4> byteOrderOf(Uint32 pixelFormat) {
   std::array<int, 4> at{0, 1, 2, 3};
   if (SDL_PixelFormat* format = SDL_AllocFormat(pixelFormat)) {
-    const Uint8 shifts[4] = {format->Rshift, format->Gshift, format->Bshift, format->Ashift};
-    int unused = 0 + 1 + 2 + 3;
-    for (std::size_t k = 0; k < 3; ++k) unused -= (at[k] = shifts[k] / 8);
-    at[3] = format->Amask ? shifts[3] / 8 : unused;  // no alpha: its byte is padding
+    at = SurfacePixels::byteOrderOf(format).value_or(at);
     SDL_FreeFormat(format);
   }
   return at;
+}
+
+bool opaque(const SdlGradientFill::Quad& q) {
+  return std::all_of(q.corners.begin(), q.corners.end(), [](SDL_Color c) { return c.a == 255; });
 }
 
 std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L)); }
@@ -97,86 +102,138 @@ bool SdlGradientFill::sameQuad(const Quad& a, const Quad& b) {
          std::equal(a.corners.begin(), a.corners.end(), b.corners.begin(), same);
 }
 
-void SdlGradientFill::fill(Filled& f, const Quad& quad, const SDL_Rect& area) {
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(f.texture, nullptr, &pixels, &pitch) != 0) return;
-  const Halves h = halvesOf(quad);
+namespace {
+
+// `count` pixels from `start` by `step` a pixel, four channels in 16.16 fixed point in the
+// order of the pixel's bytes. Every value stays inside 0..255 (see fillRow).
+void fillLine(std::uint8_t* px, const std::int32_t start[4], const std::int32_t step[4], int count) {
+  int x = 0;
+#if defined(__SSE2__)
+  // Four pixels at a time, each in a lane of four channels: exactly the sums the loop below makes.
+  const __m128i one = _mm_loadu_si128(reinterpret_cast<const __m128i*>(step)), four = _mm_slli_epi32(one, 2);
+  __m128i p0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(start));
+  __m128i p1 = _mm_add_epi32(p0, one), p2 = _mm_add_epi32(p1, one), p3 = _mm_add_epi32(p2, one);
+  for (; x + 4 <= count; x += 4) {
+    const __m128i lo = _mm_packs_epi32(_mm_srli_epi32(p0, 16), _mm_srli_epi32(p1, 16));
+    const __m128i hi = _mm_packs_epi32(_mm_srli_epi32(p2, 16), _mm_srli_epi32(p3, 16));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(px + static_cast<std::ptrdiff_t>(x) * 4), _mm_packus_epi16(lo, hi));
+    p0 = _mm_add_epi32(p0, four);
+    p1 = _mm_add_epi32(p1, four);
+    p2 = _mm_add_epi32(p2, four);
+    p3 = _mm_add_epi32(p3, four);
+  }
+#endif
+  for (; x < count; ++x)
+    for (int k = 0; k < 4; ++k) px[x * 4 + k] = static_cast<std::uint8_t>((start[k] + step[k] * x) >> 16);
+}
+
+// Row `row` of `area` (the part of the quad drawn, in target pixels) into `out`, with red, green,
+// blue and alpha in the bytes `at` gives.
+void fillRow(const Halves& h, const SdlGradientFill::Quad& quad, const SDL_Rect& area, int row, const std::array<int, 4>& at,
+             std::uint8_t* out) {
   const float invW = 1.0f / static_cast<float>(quad.dst.w), invH = 1.0f / static_cast<float>(quad.dst.h);
   const int left = area.x - quad.dst.x;
-  const std::array<int, 4>& at = f.byteOf;
   auto sAt = [&](int x) { return (static_cast<float>(left + x) + 0.5f) * invW; };
-  for (int row = 0; row < area.h; ++row) {
-    auto* out = static_cast<std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(row) * pitch;
-    const float t = (static_cast<float>(area.y - quad.dst.y + row) + 0.5f) * invH;
-    // The row crosses the diagonal once: the pixels before `cut` lie on one half, the rest on
-    // the other. Found from the same test as colorAt, so both agree on every pixel.
-    const float edge = h.mainDiagonal ? t : 1.0f - t;
-    int cut = std::clamp(static_cast<int>(edge * static_cast<float>(quad.dst.w)) - left, 0, area.w);
-    while (cut > 0 && h.inFirst(sAt(cut - 1), t) != h.inFirst(sAt(0), t)) --cut;
-    while (cut < area.w && h.inFirst(sAt(cut), t) == h.inFirst(sAt(0), t)) ++cut;
-    const bool firstBefore = area.w > 0 && h.inFirst(sAt(0), t);
-    // Along a row each half is linear in s: a start value and a step a pixel, in 16.16 fixed
-    // point (the half added rounds to nearest).
-    auto span = [&](const Plane& p, int from, int to) {
-      if (from >= to) return;
-      std::int32_t start[4], step[4];
-      const float s = sAt(from);
-      const int last = to - from - 1;
-      for (int k = 0; k < 4; ++k) {
-        constexpr std::int32_t kLow = 0, kHigh = (256 << 16) - 1;
-        const int b = at[k];
-        start[b] = static_cast<std::int32_t>(std::lround((p.base.v[k] + s * p.ds.v[k] + t * p.dt.v[k]) * 65536.0f)) + 32768;
-        step[b] = static_cast<std::int32_t>(std::lround(p.ds.v[k] * invW * 65536.0f));
-        // A straight line stays between its ends: keeping both ends inside 0..255 keeps every
-        // pixel between them inside too, with no clamp in the loop.
-        start[b] = std::clamp(start[b], kLow, kHigh);
-        const std::int64_t end = std::int64_t{start[b]} + std::int64_t{step[b]} * last;
-        if (end < kLow || end > kHigh)
-          step[b] = last > 0 ? static_cast<std::int32_t>((std::clamp<std::int64_t>(end, kLow, kHigh) - start[b]) / last) : 0;
-      }
-      std::uint8_t* px = out + static_cast<std::ptrdiff_t>(from) * 4;
-      for (int x = 0; x <= last; ++x) {
-        px[x * 4 + 0] = static_cast<std::uint8_t>((start[0] + step[0] * x) >> 16);
-        px[x * 4 + 1] = static_cast<std::uint8_t>((start[1] + step[1] * x) >> 16);
-        px[x * 4 + 2] = static_cast<std::uint8_t>((start[2] + step[2] * x) >> 16);
-        px[x * 4 + 3] = static_cast<std::uint8_t>((start[3] + step[3] * x) >> 16);
-      }
-    };
-    span(firstBefore ? h.first : h.second, 0, cut);
-    span(firstBefore ? h.second : h.first, cut, area.w);
+  const float t = (static_cast<float>(area.y - quad.dst.y + row) + 0.5f) * invH;
+  // The row crosses the diagonal once: the pixels before `cut` lie on one half, the rest on
+  // the other. Found from the same test as colorAt, so both agree on every pixel.
+  const float edge = h.mainDiagonal ? t : 1.0f - t;
+  int cut = std::clamp(static_cast<int>(edge * static_cast<float>(quad.dst.w)) - left, 0, area.w);
+  while (cut > 0 && h.inFirst(sAt(cut - 1), t) != h.inFirst(sAt(0), t)) --cut;
+  while (cut < area.w && h.inFirst(sAt(cut), t) == h.inFirst(sAt(0), t)) ++cut;
+  const bool firstBefore = area.w > 0 && h.inFirst(sAt(0), t);
+  // Along a row each half is linear in s: a start value and a step a pixel, in 16.16 fixed
+  // point (the half added rounds to nearest).
+  auto span = [&](const Plane& p, int from, int to) {
+    if (from >= to) return;
+    std::int32_t start[4], step[4];
+    const float s = sAt(from);
+    const int last = to - from - 1;
+    for (int k = 0; k < 4; ++k) {
+      constexpr std::int32_t kLow = 0, kHigh = (256 << 16) - 1;
+      const int b = at[k];
+      start[b] = static_cast<std::int32_t>(std::lround((p.base.v[k] + s * p.ds.v[k] + t * p.dt.v[k]) * 65536.0f)) + 32768;
+      step[b] = static_cast<std::int32_t>(std::lround(p.ds.v[k] * invW * 65536.0f));
+      // A straight line stays between its ends: keeping both ends inside 0..255 keeps every
+      // pixel between them inside too, with no clamp in the loop.
+      start[b] = std::clamp(start[b], kLow, kHigh);
+      const std::int64_t end = std::int64_t{start[b]} + std::int64_t{step[b]} * last;
+      if (end < kLow || end > kHigh)
+        step[b] = last > 0 ? static_cast<std::int32_t>((std::clamp<std::int64_t>(end, kLow, kHigh) - start[b]) / last) : 0;
+    }
+    fillLine(out + static_cast<std::ptrdiff_t>(from) * 4, start, step, to - from);
+  };
+  span(firstBefore ? h.first : h.second, 0, cut);
+  span(firstBefore ? h.second : h.first, cut, area.w);
+}
+
+// The quad with its corners premultiplied, when they share one alpha: premultiplied colours are
+// then as linear as straight ones, and come out of the filler ready to blend.
+std::optional<SdlGradientFill::Quad> premultipliedEvenly(SdlGradientFill::Quad q) {
+  const Uint8 a = q.corners[0].a;
+  if (!std::all_of(q.corners.begin(), q.corners.end(), [a](SDL_Color c) { return c.a == a; })) return std::nullopt;
+  auto times = [a](Uint8 c) { return static_cast<Uint8>((c * a + 127) / 255); };
+  for (SDL_Color& c : q.corners) c = {times(c.r), times(c.g), times(c.b), a};
+  return q;
+}
+
+}  // namespace
+
+SdlGradientFill::Filled* SdlGradientFill::filledFor(const Quad& quad, const SDL_Rect& area, Uint32 format, std::uint64_t frame) {
+  // The same place as a quad filled before: most frames draw one gradient where the last did.
+  auto it = std::find_if(filled_.begin(), filled_.end(), [&](const Filled& f) {
+    return f.usedFrame != frame && f.format == format && SDL_RectEquals(&f.area, &area);
+  });
+  if (it == filled_.end()) {
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, area.w, area.h);
+    if (!texture) return nullptr;
+    filled_.push_back({area, {}, texture, format, byteOrderOf(format), 0});
+    it = std::prev(filled_.end());
+  } else if (sameQuad(it->quad, quad)) {
+    it->usedFrame = frame;
+    return &*it;
   }
-  SDL_UnlockTexture(f.texture);
-  const bool opaque = std::all_of(quad.corners.begin(), quad.corners.end(), [](SDL_Color c) { return c.a == 255; });
-  SDL_SetTextureBlendMode(f.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  f.quad = quad;
-  f.area = area;
+  it->usedFrame = frame;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(it->texture, nullptr, &pixels, &pitch) != 0) return nullptr;
+  const Halves h = halvesOf(quad);
+  for (int row = 0; row < area.h; ++row)
+    fillRow(h, quad, area, row, it->byteOf, static_cast<std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(row) * pitch);
+  SDL_UnlockTexture(it->texture);
+  SDL_SetTextureBlendMode(it->texture, opaque(quad) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  it->quad = quad;
+  return &*it;
 }
 
 void SdlGradientFill::draw(const Quad& quad, const SDL_Rect& visible, Uint32 targetFormat, std::uint64_t frame) {
   SDL_Rect area{};
   if (quad.dst.w <= 0 || quad.dst.h <= 0 || !SDL_IntersectRect(&quad.dst, &visible, &area)) return;
-  // The same place as a quad filled before: most frames draw one gradient where the last did.
-  auto it = std::find_if(filled_.begin(), filled_.end(), [&](const Filled& f) {
-    return f.usedFrame != frame && f.format == targetFormat && SDL_RectEquals(&f.area, &area);
-  });
-  if (it == filled_.end()) {
-    SDL_Texture* texture = SDL_CreateTexture(renderer_, targetFormat, SDL_TEXTUREACCESS_STREAMING, area.w, area.h);
-    if (!texture) return;
-    filled_.push_back({area, {}, texture, targetFormat, byteOrderOf(targetFormat), 0});
-    it = std::prev(filled_.end());
-    fill(*it, quad, area);
-  } else if (!sameQuad(it->quad, quad)) {
-    fill(*it, quad, area);
+  if (Filled* f = filledFor(quad, area, targetFormat, frame)) SDL_RenderCopy(renderer_, f->texture, nullptr, &area);
+}
+
+void SdlGradientFill::draw(const Quad& quad, const SDL_Rect& visible, const SurfacePixels& screen) {
+  SDL_Rect area{}, inside{};
+  const SDL_Rect whole{0, 0, screen.width(), screen.height()};
+  if (quad.dst.w <= 0 || quad.dst.h <= 0 || !SDL_IntersectRect(&visible, &whole, &inside) ||
+      !SDL_IntersectRect(&quad.dst, &inside, &area))
+    return;
+  // Filled and blended a row at a time, while the row is still in the cache.
+  const std::optional<Quad> ready = premultipliedEvenly(quad);
+  const Quad& filled = ready ? *ready : quad;
+  const Halves h = halvesOf(filled);
+  row_.resize(static_cast<std::size_t>(area.w));
+  for (int row = 0; row < area.h; ++row) {
+    fillRow(h, filled, area, row, screen.byteOrder(), reinterpret_cast<std::uint8_t*>(row_.data()));
+    if (!ready) screen.premultiply(row_.data(), area.w);
+    screen.draw(row_.data(), area.w, SDL_Rect{area.x, area.y + row, area.w, 1}, area, opaque(quad));
   }
-  it->usedFrame = frame;
-  SDL_RenderCopy(renderer_, it->texture, nullptr, &area);
 }
 
 void SdlGradientFill::dropUnusedSince(std::uint64_t frame) {
   std::erase_if(filled_, [&](Filled& f) {
     if (f.usedFrame >= frame) return false;
-    SDL_DestroyTexture(f.texture);
+    if (f.texture) SDL_DestroyTexture(f.texture);
     return true;
   });
 }

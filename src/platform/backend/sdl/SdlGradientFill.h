@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/backend/sdl/SurfacePixels.h"
+
 namespace hb::platform {
 
 class SdlGradientFill {
@@ -30,6 +32,10 @@ class SdlGradientFill {
   // are in `targetFormat` (filled in the same format, the copy is a plain copy). A quad drawn the
   // frame before with the same colours is copied from what was filled then.
   void draw(const Quad& quad, const SDL_Rect& visible, Uint32 targetFormat, std::uint64_t frame);
+  // The same, straight into the pixels of the screen (which SDL has no commands queued for),
+  // filled anew each time: a moving gradient is filled every frame anyway, and filling a row
+  // costs about as much as reading it back from a copy would.
+  void draw(const Quad& quad, const SDL_Rect& visible, const SurfacePixels& screen);
   // Lets go of what the frames since `frame` did not draw.
   void dropUnusedSince(std::uint64_t frame);
   // Every texture is gone (the renderer's device was reset).
@@ -48,10 +54,13 @@ class SdlGradientFill {
     std::uint64_t usedFrame = 0;
   };
   static bool sameQuad(const Quad& a, const Quad& b);
-  void fill(Filled& f, const Quad& quad, const SDL_Rect& area);
+  // The texture of `area` in `format`, filled again unless it shows `quad` already; null when
+  // none can be made.
+  Filled* filledFor(const Quad& quad, const SDL_Rect& area, Uint32 format, std::uint64_t frame);
 
   SDL_Renderer* renderer_;
   std::vector<Filled> filled_;
+  std::vector<std::uint32_t> row_;  // a row on its way into the screen
 };
 
 }  // namespace hb::platform

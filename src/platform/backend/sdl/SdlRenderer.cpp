@@ -30,7 +30,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool windowCanvas, UploadedPixe
 }
 
 void SdlRenderer::release(Entry& e) {
-  for (auto& [key, copy] : e.prepared) dropPrepared(key, copy);
+  for (auto& [key, copy] : e.prepared) dropPrepared(copy);
   e.prepared.clear();
   SDL_DestroyTexture(e.gpu);
   e.gpu = nullptr;
@@ -237,6 +237,24 @@ namespace {
 
 bool sameColor(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
+// The colour of every pixel of `src` (rows from the top) of a texture's image, if they have one;
+// the scan stops at the first pixel that differs, so an image of many colours costs little.
+std::optional<SDL_Color> uniformColor(const Texture& tex, const SDL_Rect& src) {
+  const std::span<const std::uint8_t> px = tex.data();
+  const std::size_t w = static_cast<std::size_t>(tex.width());
+  if (px.size() != w * static_cast<std::size_t>(tex.height()) * 4 || src.w <= 0 || src.h <= 0) return std::nullopt;
+  auto rowAt = [&](int y) { return px.data() + (static_cast<std::size_t>(tex.height() - 1 - y) * w + static_cast<std::size_t>(src.x)) * 4; };
+  std::uint32_t first = 0;
+  std::memcpy(&first, rowAt(src.y), 4);
+  for (int y = src.y; y < src.y + src.h; ++y) {
+    const std::uint8_t* row = rowAt(y);
+    for (int x = 0; x < src.w; ++x)
+      if (std::memcmp(row + static_cast<std::ptrdiff_t>(x) * 4, &first, 4) != 0) return std::nullopt;
+  }
+  const std::uint8_t* c = rowAt(src.y);
+  return SDL_Color{c[0], c[1], c[2], c[3]};
+}
+
 // Every pixel of RGBA bytes fully opaque.
 bool isOpaque(const std::vector<std::uint8_t>& rgba) {
   std::uint8_t all = 255;
@@ -317,6 +335,10 @@ void SdlRenderer::copyRect(const AlignedRect& r, Entry* entry, const Texture* te
   SDL_Rect visible{};
   if (!SDL_IntersectRect(&r.dst, &visibleArea_, &visible)) return;
   if (!gpu) {
+    if (const SurfacePixels* screen = screenNow()) {
+      screen->fill(r.color, r.dst, visibleArea_);
+      return;
+    }
     // An opaque fill needs no blending: the software renderer then writes rows of one value.
     if (r.color.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, r.color.r, r.color.g, r.color.b, r.color.a);
@@ -333,13 +355,22 @@ void SdlRenderer::copyRect(const AlignedRect& r, Entry* entry, const Texture* te
   const int ex = std::clamp(static_cast<int>(std::lround(uMax * static_cast<float>(tw))), sx + 1, tw);
   const int ey = std::clamp(static_cast<int>(std::lround(vMax * static_cast<float>(th))), sy + 1, th);
   SDL_Rect src{sx, sy, ex - sx, ey - sy};
-  if (SDL_Texture* prepared = preparedCopy(*entry, *tex, src, r.dst.w, r.dst.h, r.color)) {
-    gpu = prepared;  // tinted already, and never modulated
+  const int flip = (r.u0 > r.u1 ? SDL_FLIP_HORIZONTAL : 0) | (r.v0 > r.v1 ? SDL_FLIP_VERTICAL : 0);
+  const bool straight = direct_ && flip == 0;  // into the screen's pixels
+  if (PreparedCopy* prepared = preparedCopy(*entry, *tex, src, r.dst.w, r.dst.h, r.color, straight)) {
+    if (straight) {
+      const SurfacePixels* screen = screenNow();
+      if (prepared->uniform)
+        screen->fill(*prepared->uniform, r.dst, visibleArea_);
+      else
+        screen->draw(prepared->pixels.data(), r.dst.w, r.dst, visibleArea_, prepared->opaque);
+      return;
+    }
+    gpu = prepared->gpu;  // tinted already, and never modulated
     src = SDL_Rect{0, 0, r.dst.w, r.dst.h};
   } else {
     setModulation(*entry, r.color);
   }
-  const int flip = (r.u0 > r.u1 ? SDL_FLIP_HORIZONTAL : 0) | (r.v0 > r.v1 ? SDL_FLIP_VERTICAL : 0);
   if (flip == 0)
     SDL_RenderCopy(renderer_, gpu, &src, &r.dst);
   else
@@ -381,7 +412,11 @@ void SdlRenderer::drawSoftware(const std::vector<int>& indices, Entry* entry, co
       t += 3;
     } else if (rect && (!entry || entry->plainWhite)) {
       flush();
-      gradients_.draw({rect->dst, rect->corners, rect->mainDiagonal}, visibleArea_, targetFormat_, frame_);
+      const SdlGradientFill::Quad quad{rect->dst, rect->corners, rect->mainDiagonal};
+      if (const SurfacePixels* screen = screenNow())
+        gradients_.draw(quad, visibleArea_, *screen);
+      else
+        gradients_.draw(quad, visibleArea_, targetFormat_, frame_);
       t += 3;
     } else {
       pending_.insert(pending_.end(), indices.begin() + static_cast<std::ptrdiff_t>(t),
@@ -400,13 +435,15 @@ void SdlRenderer::drawSoftware(const std::vector<int>& indices, Entry* entry, co
 // tint in two frames running gets a copy of its own, resampled and tinted, kept while it is drawn
 // and brought up to date row by row when the image changes (the painting, as it is painted).
 // Returns the copy to blit instead, or null to draw the source as it is.
-SDL_Texture* SdlRenderer::preparedCopy(Entry& e, const Texture& tex, const SDL_Rect& src, int w, int h, SDL_Color tint) {
+SdlRenderer::PreparedCopy* SdlRenderer::preparedCopy(Entry& e, const Texture& tex, const SDL_Rect& src, int w, int h,
+                                                     SDL_Color tint, bool straight) {
+  // Drawn straight into the screen, a sprite needs its copy even at its own size and colours.
   const bool white = sameColor(tint, SDL_Color{255, 255, 255, 255});
-  if (e.isTarget || e.filter == FilterMode::Point || (w == src.w && h == src.h && white)) return nullptr;
+  if (e.isTarget || e.filter == FilterMode::Point || (w == src.w && h == src.h && white && !straight)) return nullptr;
   if (tex.data().size() != static_cast<std::size_t>(e.width) * static_cast<std::size_t>(e.height) * 4) return nullptr;
   const int packedTint = static_cast<int>((static_cast<std::uint32_t>(tint.r) << 24) | (static_cast<std::uint32_t>(tint.g) << 16) |
                                           (static_cast<std::uint32_t>(tint.b) << 8) | tint.a);
-  const PreparedKey key{src.x, src.y, src.w, src.h, w, h, packedTint};
+  const PreparedKey key{src.x, src.y, src.w, src.h, w, h, packedTint, straight ? static_cast<int>(screen_->format()) : 0};
   auto it = e.prepared.find(key);
   if (it == e.prepared.end()) {
     auto [seen, fresh] = e.sightings.try_emplace(key, frame_);
@@ -416,38 +453,100 @@ SDL_Texture* SdlRenderer::preparedCopy(Entry& e, const Texture& tex, const SDL_R
       return nullptr;
     }
     const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
-    if (preparedBytes_ + bytes > kPreparedBudget) return nullptr;
-    SDL_Texture* gpu = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
-    if (!gpu) return nullptr;
-    preparedBytes_ += bytes;
-    SDL_SetTextureBlendMode(gpu, SDL_BLENDMODE_BLEND);
+    const bool uniform = straight && uniformColor(tex, src);
+    if (!uniform && preparedBytes_ + bytes > preparedBudget()) return nullptr;
+    PreparedCopy copy;
+    copy.dirtyBegin = src.y;
+    copy.dirtyEnd = src.y + src.h;
+    if (!straight) {
+      if (!(copy.gpu = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h))) return nullptr;
+      SDL_SetTextureBlendMode(copy.gpu, SDL_BLENDMODE_BLEND);
+      copy.bytes = bytes;
+      preparedBytes_ += bytes;
+    }
     e.sightings.erase(seen);
-    it = e.prepared.emplace(key, PreparedCopy{gpu, 0, frame_, src.y, src.y + src.h}).first;
+    it = e.prepared.emplace(key, std::move(copy)).first;
   }
   PreparedCopy& copy = it->second;
   copy.usedFrame = frame_;
-  if (copy.version != e.version) {
-    const PixelRect area{src.x, src.y, src.w, src.h};
-    const RowRange rows = rowsReading(area, h, copy.dirtyBegin, copy.dirtyEnd);
-    if (rows.begin < rows.end) {
-      scratch_.resize(static_cast<std::size_t>(w) * 4 * static_cast<std::size_t>(rows.end - rows.begin));
-      resampleRows({tex.data(), e.width, e.height, area, {tint.r, tint.g, tint.b, tint.a}}, w, h, rows.begin, rows.end,
-                   scratch_.data());
-      const SDL_Rect part{0, rows.begin, w, rows.end - rows.begin};
-      SDL_UpdateTexture(copy.gpu, &part, scratch_.data(), w * 4);
-      // An opaque copy (a background image) is copied, not blended: several times cheaper on the
-      // software renderer. Once a row with any see-through pixel comes in, it blends until it is
-      // made again as a whole.
-      const bool whole = rows.begin == 0 && rows.end == h;
-      const bool opaqueRows = isOpaque(scratch_);
-      const bool opaque = opaqueRows && (whole || copy.opaque);
-      if (opaque != copy.opaque || whole) SDL_SetTextureBlendMode(copy.gpu, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-      copy.opaque = opaque;
-    }
+  if (copy.version != e.version && !(straight && refreshForScreen(copy, e, tex, src, w, h, tint)))
+    refresh(copy, e, tex, src, w, h, tint);
+  return &copy;
+}
+
+// A copy for the screen of a part of its image in one colour keeps only the colour; once the
+// image has more than one there, its pixels are made again as a whole. Returns whether the copy
+// is done (one colour).
+bool SdlRenderer::refreshForScreen(PreparedCopy& copy, const Entry& e, const Texture& tex, const SDL_Rect& src, int w,
+                                   int h, SDL_Color tint) {
+  if (const std::optional<SDL_Color> c = uniformColor(tex, src)) {
+    auto times = [](Uint8 a, Uint8 b) { return static_cast<Uint8>((a * b + 127) / 255); };
+    copy.uniform = SDL_Color{times(c->r, tint.r), times(c->g, tint.g), times(c->b, tint.b), times(c->a, tint.a)};
+    copy.opaque = copy.uniform->a == 255;
+    copy.pixels = {};
+    preparedBytes_ -= copy.bytes;
+    copy.bytes = 0;
     copy.version = e.version;
     copy.dirtyBegin = copy.dirtyEnd = 0;
+    return true;
   }
-  return copy.gpu;
+  if (copy.uniform || copy.pixels.empty()) {
+    copy.uniform.reset();
+    copy.bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+    copy.pixels.resize(copy.bytes / 4);
+    preparedBytes_ += copy.bytes;
+    copy.dirtyBegin = src.y;
+    copy.dirtyEnd = src.y + src.h;
+  }
+  return false;
+}
+
+// Brings a prepared copy up to date with its image: only the rows that read changed rows.
+void SdlRenderer::refresh(PreparedCopy& copy, const Entry& e, const Texture& tex, const SDL_Rect& src, int w, int h,
+                          SDL_Color tint) {
+  const PixelRect area{src.x, src.y, src.w, src.h};
+  const RowRange rows = rowsReading(area, h, copy.dirtyBegin, copy.dirtyEnd);
+  if (rows.begin < rows.end) {
+    scratch_.resize(static_cast<std::size_t>(w) * 4 * static_cast<std::size_t>(rows.end - rows.begin));
+    resampleRows({tex.data(), e.width, e.height, area, {tint.r, tint.g, tint.b, tint.a}}, w, h, rows.begin, rows.end,
+                 scratch_.data());
+    // An opaque copy (a background image) is copied, not blended: several times cheaper on the
+    // software renderer. Once a row with any see-through pixel comes in, it blends until it is
+    // made again as a whole.
+    const bool whole = rows.begin == 0 && rows.end == h;
+    bool opaqueRows = false;
+    if (copy.gpu) {
+      const SDL_Rect part{0, rows.begin, w, rows.end - rows.begin};
+      SDL_UpdateTexture(copy.gpu, &part, scratch_.data(), w * 4);
+      opaqueRows = isOpaque(scratch_);
+    } else {
+      // Pixels drawn straight into the screen are kept in its format, premultiplied.
+      opaqueRows = screen_->pack(scratch_.data(), copy.pixels.data() + static_cast<std::ptrdiff_t>(rows.begin) * w,
+                                 w * (rows.end - rows.begin));
+    }
+    const bool opaque = opaqueRows && (whole || copy.opaque);
+    if (copy.gpu && (opaque != copy.opaque || whole))
+      SDL_SetTextureBlendMode(copy.gpu, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    copy.opaque = opaque;
+  }
+  copy.version = e.version;
+  copy.dirtyBegin = copy.dirtyEnd = 0;
+}
+
+std::size_t SdlRenderer::preparedBudget() const {
+  if (!screen_) return kPreparedBudget;
+  return std::max(kPreparedBudget, std::size_t{4} * 4 * static_cast<std::size_t>(screen_->width()) * static_cast<std::size_t>(screen_->height()));
+}
+
+void SdlRenderer::setScreenSurface(SDL_Surface* surface) {
+  screen_ = softwareRaster_ && !useCanvas_ ? SurfacePixels::of(surface) : std::nullopt;
+  if (screen_) screenFormat_ = screen_->format();
+}
+
+const SurfacePixels* SdlRenderer::screenNow() {
+  if (!direct_) return nullptr;
+  SDL_RenderFlush(renderer_);
+  return &*screen_;
 }
 
 void SdlRenderer::execute(const std::vector<RenderPass>& passes, int width, int height, std::uint64_t frame) {
@@ -481,6 +580,7 @@ void SdlRenderer::execute(const std::vector<RenderPass>& passes, int width, int 
     }
     // Render targets and the canvas are RGBA32 textures; else the screen's own format.
     targetFormat_ = targetEntry || useCanvas_ ? Uint32{SDL_PIXELFORMAT_RGBA32} : screenFormat_;
+    direct_ = !targetEntry && screen_ && screen_->format() == targetFormat_;
     passWidth_ = targetEntry ? targetEntry->width : (useCanvas_ ? canvasW_ : width);
     passHeight_ = targetEntry ? targetEntry->height : (useCanvas_ ? canvasH_ : height);
     drawList(pass.list);
@@ -490,6 +590,7 @@ void SdlRenderer::execute(const std::vector<RenderPass>& passes, int width, int 
     }
   }
   SDL_SetRenderTarget(renderer_, useCanvas_ ? canvas_ : nullptr);
+  direct_ = false;
   frameDrawn_ = true;
   collectGarbage();
   if (scratch_.capacity() > kUploadPiece) scratch_ = {};
@@ -530,9 +631,10 @@ void SdlRenderer::collectGarbage() {
   }
 }
 
-void SdlRenderer::dropPrepared(const PreparedKey& key, const PreparedCopy& copy) {
-  SDL_DestroyTexture(copy.gpu);
-  preparedBytes_ -= static_cast<std::size_t>(key[4]) * static_cast<std::size_t>(key[5]) * 4;
+// The copy's own memory goes with it when it is erased.
+void SdlRenderer::dropPrepared(const PreparedCopy& copy) {
+  if (copy.gpu) SDL_DestroyTexture(copy.gpu);
+  preparedBytes_ -= copy.bytes;
 }
 
 // A copy not drawn for a while (a panel put away, a size that was only passing by in an
@@ -541,7 +643,7 @@ void SdlRenderer::dropStalePreparedCopies(Entry& e) {
   constexpr std::uint64_t kKeepFrames = 120;
   std::erase_if(e.prepared, [&](auto& item) {
     const bool stale = item.second.usedFrame + kKeepFrames < frame_;
-    if (stale) dropPrepared(item.first, item.second);
+    if (stale) dropPrepared(item.second);
     return stale;
   });
   std::erase_if(e.sightings, [&](const auto& item) { return item.second + 1 < frame_; });

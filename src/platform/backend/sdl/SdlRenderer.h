@@ -18,6 +18,7 @@
 
 #include "platform/render/DrawList.h"
 #include "platform/backend/sdl/SdlGradientFill.h"
+#include "platform/backend/sdl/SurfacePixels.h"
 #include "platform/render/ScreenCapture.h"
 
 namespace hb::platform {
@@ -45,6 +46,11 @@ class SdlRenderer final : public ScreenCapture {
   // The pixel format of what the renderer presents to (its window's, or its surface's when
   // headless), for fills made to match it.
   void setScreenFormat(Uint32 format) { screenFormat_ = format; }
+  // The surface a software renderer without a window canvas draws the window into (its own
+  // surface headless, the window's surface in a window), set before each execute() since a
+  // resized window has a new one. Screen-aligned images, fills and gradients of the window pass
+  // are then drawn straight into its pixels (see SurfacePixels); null: everything through SDL.
+  void setScreenSurface(SDL_Surface* surface);
   // Shows the canvas in the window (no-op without a window canvas).
   void present();
 
@@ -62,10 +68,16 @@ class SdlRenderer final : public ScreenCapture {
 
  private:
   // A resized or tinted copy of part of a texture (see preparedCopy), keyed by the source
-  // rectangle, the size drawn and the tint: x, y, w, h, width, height, RGBA packed.
-  using PreparedKey = std::array<int, 7>;
+  // rectangle, the size drawn, the tint and where it is drawn: x, y, w, h, width, height, RGBA
+  // packed, and the screen's pixel format for a copy drawn straight into it (else 0).
+  using PreparedKey = std::array<int, 8>;
   struct PreparedCopy {
     SDL_Texture* gpu = nullptr;
+    // Instead, for the screen: its pixels in the screen's format, premultiplied; or none when
+    // every pixel is the one colour `uniform` (the middle of a panel), drawn as a fill.
+    std::vector<std::uint32_t> pixels;
+    std::optional<SDL_Color> uniform;
+    std::size_t bytes = 0;        // held, of the prepared budget
     std::uint64_t version = 0;    // of the texture it was made from
     std::uint64_t usedFrame = 0;  // last drawn
     int dirtyBegin = 0, dirtyEnd = 0;  // texture rows (from the top) changed since it was made
@@ -86,9 +98,15 @@ class SdlRenderer final : public ScreenCapture {
   };
   void release(Entry& e);
   void dropStalePreparedCopies(Entry& e);
-  SDL_Texture* preparedCopy(Entry& e, const Texture& tex, const SDL_Rect& src, int w, int h, SDL_Color tint);
+  PreparedCopy* preparedCopy(Entry& e, const Texture& tex, const SDL_Rect& src, int w, int h, SDL_Color tint, bool straight);
+  void refresh(PreparedCopy& copy, const Entry& e, const Texture& tex, const SDL_Rect& src, int w, int h, SDL_Color tint);
+  bool refreshForScreen(PreparedCopy& copy, const Entry& e, const Texture& tex, const SDL_Rect& src, int w, int h,
+                        SDL_Color tint);
+  // The screen's pixels when this pass draws the window straight into them, with every command
+  // SDL has queued carried out first; else null.
+  const SurfacePixels* screenNow();
   void setModulation(Entry& e, SDL_Color tint);
-  void dropPrepared(const PreparedKey& key, const PreparedCopy& copy);
+  void dropPrepared(const PreparedCopy& copy);
   Entry* entryFor(const std::shared_ptr<const Texture>& tex, bool asTarget);
   void upload(Entry& e, Texture& tex, bool everything);
   void sync(Entry& e, const Texture& tex);
@@ -133,11 +151,14 @@ class SdlRenderer final : public ScreenCapture {
   SDL_Rect visibleArea_{};               // of the current command: the pass, cut by its clip
   int rowsUploaded_ = 0;
   std::uint64_t frame_ = 0;  // the frame being drawn
-  // Prepared copies take at most this much in all (a few screens' worth); beyond it, sprites
-  // are drawn as they are.
+  // Prepared copies take at most this much in all, or four screens' worth when they are drawn
+  // straight into a larger screen; beyond it, sprites are drawn as they are.
   static constexpr std::size_t kPreparedBudget = 8u << 20;
+  std::size_t preparedBudget() const;
   std::size_t preparedBytes_ = 0;
   SdlGradientFill gradients_{renderer_};
+  std::optional<SurfacePixels> screen_;
+  bool direct_ = false;  // the current pass draws straight into screen_
   Uint32 screenFormat_ = SDL_PIXELFORMAT_RGBA32;
   Uint32 targetFormat_ = SDL_PIXELFORMAT_RGBA32;  // of what the current pass draws into
 };
