@@ -335,13 +335,14 @@ void SdlRenderer::copyRect(const AlignedRect& r, Entry* entry, const Texture* te
   SDL_Rect visible{};
   if (!SDL_IntersectRect(&r.dst, &visibleArea_, &visible)) return;
   if (!gpu) {
-    if (const SurfacePixels* screen = screenNow()) {
-      screen->fill(r.color, r.dst, visibleArea_);
+    if (direct_) {
+      batch_.fill(r.color, r.dst, visibleArea_);
       return;
     }
     // An opaque fill needs no blending: the software renderer then writes rows of one value.
     if (r.color.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, r.color.r, r.color.g, r.color.b, r.color.a);
+    drawBatch();
     SDL_RenderFillRect(renderer_, &r.dst);
     if (r.color.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     return;
@@ -359,11 +360,10 @@ void SdlRenderer::copyRect(const AlignedRect& r, Entry* entry, const Texture* te
   const bool straight = direct_ && flip == 0;  // into the screen's pixels
   if (PreparedCopy* prepared = preparedCopy(*entry, *tex, src, r.dst.w, r.dst.h, r.color, straight)) {
     if (straight) {
-      const SurfacePixels* screen = screenNow();
       if (prepared->uniform)
-        screen->fill(*prepared->uniform, r.dst, visibleArea_);
+        batch_.fill(*prepared->uniform, r.dst, visibleArea_);
       else
-        screen->draw(prepared->pixels.data(), r.dst.w, r.dst, visibleArea_, prepared->opaque);
+        batch_.image(prepared->pixels.data(), prepared->opaque, r.dst, visibleArea_);
       return;
     }
     gpu = prepared->gpu;  // tinted already, and never modulated
@@ -371,6 +371,7 @@ void SdlRenderer::copyRect(const AlignedRect& r, Entry* entry, const Texture* te
   } else {
     setModulation(*entry, r.color);
   }
+  drawBatch();
   if (flip == 0)
     SDL_RenderCopy(renderer_, gpu, &src, &r.dst);
   else
@@ -399,6 +400,7 @@ void SdlRenderer::drawSoftware(const std::vector<int>& indices, Entry* entry, co
       splitLargeTriangles(pending_);
       tris = &indices_;
     }
+    drawBatch();
     SDL_RenderGeometry(renderer_, gpu, vertices_.data(), static_cast<int>(vertices_.size()), tris->data(),
                        static_cast<int>(tris->size()));
     pending_.clear();
@@ -413,8 +415,8 @@ void SdlRenderer::drawSoftware(const std::vector<int>& indices, Entry* entry, co
     } else if (rect && (!entry || entry->plainWhite)) {
       flush();
       const SdlGradientFill::Quad quad{rect->dst, rect->corners, rect->mainDiagonal};
-      if (const SurfacePixels* screen = screenNow())
-        gradients_.draw(quad, visibleArea_, *screen);
+      if (direct_)
+        batch_.gradient(quad, visibleArea_);
       else
         gradients_.draw(quad, visibleArea_, targetFormat_, frame_);
       t += 3;
@@ -543,10 +545,10 @@ void SdlRenderer::setScreenSurface(SDL_Surface* surface) {
   if (screen_) screenFormat_ = screen_->format();
 }
 
-const SurfacePixels* SdlRenderer::screenNow() {
-  if (!direct_) return nullptr;
-  SDL_RenderFlush(renderer_);
-  return &*screen_;
+void SdlRenderer::drawBatch() {
+  if (batch_.empty()) return;
+  SDL_RenderFlush(renderer_);  // what SDL was given before goes under
+  batch_.draw(*screen_, gradients_);
 }
 
 void SdlRenderer::execute(const std::vector<RenderPass>& passes, int width, int height, std::uint64_t frame) {
@@ -584,6 +586,7 @@ void SdlRenderer::execute(const std::vector<RenderPass>& passes, int width, int 
     passWidth_ = targetEntry ? targetEntry->width : (useCanvas_ ? canvasW_ : width);
     passHeight_ = targetEntry ? targetEntry->height : (useCanvas_ ? canvasH_ : height);
     drawList(pass.list);
+    drawBatch();
     if (targetEntry) {
       targetEntry->drawn = true;
       pass.target->renderedFrame = frame;

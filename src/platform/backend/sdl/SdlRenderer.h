@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/render/DrawList.h"
+#include "platform/backend/sdl/ScreenBatch.h"
 #include "platform/backend/sdl/SdlGradientFill.h"
 #include "platform/backend/sdl/SurfacePixels.h"
 #include "platform/render/ScreenCapture.h"
@@ -102,9 +103,9 @@ class SdlRenderer final : public ScreenCapture {
   void refresh(PreparedCopy& copy, const Entry& e, const Texture& tex, const SDL_Rect& src, int w, int h, SDL_Color tint);
   bool refreshForScreen(PreparedCopy& copy, const Entry& e, const Texture& tex, const SDL_Rect& src, int w, int h,
                         SDL_Color tint);
-  // The screen's pixels when this pass draws the window straight into them, with every command
-  // SDL has queued carried out first; else null.
-  const SurfacePixels* screenNow();
+  // Draws what was gathered for the screen's pixels (after what SDL was given before it): due
+  // before SDL is given anything more to draw, and at the end of the pass.
+  void drawBatch();
   void setModulation(Entry& e, SDL_Color tint);
   void dropPrepared(const PreparedCopy& copy);
   Entry* entryFor(const std::shared_ptr<const Texture>& tex, bool asTarget);
@@ -158,7 +159,8 @@ class SdlRenderer final : public ScreenCapture {
   std::size_t preparedBytes_ = 0;
   SdlGradientFill gradients_{renderer_};
   std::optional<SurfacePixels> screen_;
-  bool direct_ = false;  // the current pass draws straight into screen_
+  bool direct_ = false;  // the current pass draws straight into screen_, through batch_
+  ScreenBatch batch_;
   Uint32 screenFormat_ = SDL_PIXELFORMAT_RGBA32;
   Uint32 targetFormat_ = SDL_PIXELFORMAT_RGBA32;  // of what the current pass draws into
 };

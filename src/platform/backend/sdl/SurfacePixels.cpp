@@ -2,9 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace hb::platform {
 
@@ -25,45 +22,96 @@ inline std::uint32_t scaled(std::uint32_t d, std::uint32_t scale) {
 
 // Premultiplied `s` over `d`: s + d (1 - alpha of s). No channel can carry into the next: a
 // premultiplied channel is at most its alpha, and what is kept of d at most 255 minus it.
-inline void blendRowPlain(std::uint32_t* __restrict d, const std::uint32_t* __restrict s, int n, int alphaShift) {
+inline void blendPlain(std::uint32_t* __restrict d, const std::uint32_t* __restrict s, int n, int alphaShift) {
   for (int x = 0; x < n; ++x) d[x] = s[x] + scaled(d[x], 255u - ((s[x] >> alphaShift) & 0xFFu));
 }
 
-#if defined(__SSE2__)
-// The same four pixels at a time, each channel widened to 16 bits: (d * keep + 128) * 257 >> 16
-// rounds d * keep / 255 exactly as divide255Pairs does.
-inline __m128i keptOf(__m128i d, __m128i keep) {
-  const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
-  // Each pixel's keep in all four of its 16-bit lanes.
-  const __m128i keep16 = _mm_or_si128(keep, _mm_slli_epi32(keep, 16));
-  __m128i lo = _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi32(keep16, keep16));
-  __m128i hi = _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi32(keep16, keep16));
-  lo = _mm_add_epi16(lo, half);
-  hi = _mm_add_epi16(hi, half);
-  lo = _mm_srli_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), 8);
-  hi = _mm_srli_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), 8);
-  return _mm_packus_epi16(lo, hi);
+// The same several pixels at a time, each channel widened to 16 bits: (d keep + 128 +
+// (d keep + 128) / 256) / 256 rounds d keep / 255 exactly as divide255Pairs does. `Words`
+// holds the pixels, `Bytes` the same bits as channels, `Wide` each channel in 16 bits.
+using Words4 = std::uint32_t __attribute__((vector_size(16)));
+using Bytes16 = std::uint8_t __attribute__((vector_size(16)));
+using Wide16 = std::uint16_t __attribute__((vector_size(32)));
+using Words8 = std::uint32_t __attribute__((vector_size(32)));
+using Bytes32 = std::uint8_t __attribute__((vector_size(32)));
+using Wide32 = std::uint16_t __attribute__((vector_size(64)));
+
+// `d` times `keep` / 255 (keep one value a pixel, in its low byte) plus `add`, into `out`.
+// (References, not values: a 32-byte vector passed by value would change the calling convention
+// between the builds with and without AVX.)
+template <class Words, class Bytes, class Wide>
+__attribute__((always_inline)) inline void keptPlus(const Words& d, const Words& keep, const Bytes& add, Bytes& out) {
+  // Each pixel's keep in all four of its bytes, then every channel times its pixel's keep.
+  Wide p = __builtin_convertvector(reinterpret_cast<Bytes>(d), Wide) *
+               __builtin_convertvector(reinterpret_cast<Bytes>(keep * 0x01010101u), Wide) +
+           128;
+  p = (p + (p >> 8)) >> 8;
+  out = __builtin_convertvector(p, Bytes) + add;
 }
 
-void blendRow(std::uint32_t* __restrict d, const std::uint32_t* __restrict s, int n, int alphaShift) {
-  const __m128i shift = _mm_cvtsi32_si128(alphaShift), byte = _mm_set1_epi32(0xFF);
+// Returns how many pixels were done (a whole number of vectors; the caller does the rest).
+template <class Words, class Bytes, class Wide>
+__attribute__((always_inline)) inline int blendVectors(std::uint32_t* __restrict d, const std::uint32_t* __restrict s, int n,
+                                                       int alphaShift) {
+  constexpr int kStep = sizeof(Words) / 4;
   int x = 0;
-  for (; x + 4 <= n; x += 4) {
-    const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
-    const __m128i keep = _mm_sub_epi32(byte, _mm_and_si128(_mm_srl_epi32(src, shift), byte));
-    __m128i* out = reinterpret_cast<__m128i*>(d + x);
-    _mm_storeu_si128(out, _mm_add_epi8(src, keptOf(_mm_loadu_si128(out), keep)));
+  for (; x + kStep <= n; x += kStep) {
+    Words sv, dv;
+    std::memcpy(&sv, s + x, sizeof sv);
+    std::memcpy(&dv, d + x, sizeof dv);
+    const Words keep = 255u - ((sv >> alphaShift) & 0xFFu);
+    Bytes out;
+    keptPlus<Words, Bytes, Wide>(dv, keep, reinterpret_cast<const Bytes&>(sv), out);
+    std::memcpy(d + x, &out, sizeof out);
   }
-  blendRowPlain(d + x, s + x, n - x, alphaShift);
+  return x;
+}
+
+template <class Words, class Bytes, class Wide>
+__attribute__((always_inline)) inline int blendColorVectors(std::uint32_t* __restrict d, std::uint32_t color, std::uint32_t keep,
+                                                            int n) {
+  constexpr int kStep = sizeof(Words) / 4;
+  const Words keeps = Words{} + keep;
+  const Bytes colors = reinterpret_cast<Bytes>(Words{} + color);
+  int x = 0;
+  for (; x + kStep <= n; x += kStep) {
+    Words dv;
+    std::memcpy(&dv, d + x, sizeof dv);
+    Bytes out;
+    keptPlus<Words, Bytes, Wide>(dv, keeps, colors, out);
+    std::memcpy(d + x, &out, sizeof out);
+  }
+  return x;
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+__attribute__((target("avx2"))) int blendAvx2(std::uint32_t* d, const std::uint32_t* s, int n, int alphaShift) {
+  return blendVectors<Words8, Bytes32, Wide32>(d, s, n, alphaShift);
+}
+__attribute__((target("avx2"))) int blendColorAvx2(std::uint32_t* d, std::uint32_t color, std::uint32_t keep, int n) {
+  return blendColorVectors<Words8, Bytes32, Wide32>(d, color, keep, n);
+}
+// Eight pixels at a time where the processor can (half as many steps again as four at a time).
+bool hasAvx2() {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  return avx2;
 }
 #else
-void blendRow(std::uint32_t* __restrict d, const std::uint32_t* __restrict s, int n, int alphaShift) {
-  blendRowPlain(d, s, n, alphaShift);
-}
+int blendAvx2(std::uint32_t*, const std::uint32_t*, int, int) { return 0; }
+int blendColorAvx2(std::uint32_t*, std::uint32_t, std::uint32_t, int) { return 0; }
+bool hasAvx2() { return false; }
 #endif
 
+void blendRow(std::uint32_t* __restrict d, const std::uint32_t* __restrict s, int n, int alphaShift) {
+  int x = hasAvx2() ? blendAvx2(d, s, n, alphaShift) : 0;
+  x += blendVectors<Words4, Bytes16, Wide16>(d + x, s + x, n - x, alphaShift);
+  blendPlain(d + x, s + x, n - x, alphaShift);
+}
+
 void blendColorRow(std::uint32_t* __restrict d, std::uint32_t color, std::uint32_t keep, int n) {
-  for (int x = 0; x < n; ++x) d[x] = color + scaled(d[x], keep);
+  int x = hasAvx2() ? blendColorAvx2(d, color, keep, n) : 0;
+  x += blendColorVectors<Words4, Bytes16, Wide16>(d + x, color, keep, n - x);
+  for (; x < n; ++x) d[x] = color + scaled(d[x], keep);
 }
 
 }  // namespace
