@@ -209,7 +209,9 @@ SdlGradientFill::Filled* SdlGradientFill::filledFor(const Quad& quad, const SDL_
 void SdlGradientFill::draw(const Quad& quad, const SDL_Rect& visible, Uint32 targetFormat, std::uint64_t frame) {
   SDL_Rect area{};
   if (quad.dst.w <= 0 || quad.dst.h <= 0 || !SDL_IntersectRect(&quad.dst, &visible, &area)) return;
-  if (Filled* f = filledFor(quad, area, targetFormat, frame)) SDL_RenderCopy(renderer_, f->texture, nullptr, &area);
+  // A see-through quad on a target without alpha (a window's surface) needs a format with it.
+  const Uint32 format = opaque(quad) || SDL_ISPIXELFORMAT_ALPHA(targetFormat) ? targetFormat : Uint32{SDL_PIXELFORMAT_ARGB8888};
+  if (Filled* f = filledFor(quad, area, format, frame)) SDL_RenderCopy(renderer_, f->texture, nullptr, &area);
 }
 
 void SdlGradientFill::draw(const Quad& quad, const SDL_Rect& visible, const SurfacePixels& screen) {
