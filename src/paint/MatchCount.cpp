@@ -1,5 +1,6 @@
 #include "paint/MatchCount.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -104,14 +105,24 @@ __attribute__((target("avx2"), always_inline)) inline unsigned missesAvx2(const 
 }
 
 // Thirty-two pixels a round: their flags are one load, compared with zero into a mask of the
-// unpainted, which the four groups' misses join before one population count.
+// unpainted, which the four groups' misses join before one population count. Each round asks
+// for the lines of the round kAhead pixels on (kept inside the stretch): the count takes three
+// streams at once, which the processor's own prefetching does not keep ahead of from memory
+// (a picture beyond the cache rated a quarter slower than its plain read).
 __attribute__((target("avx2,popcnt"))) std::int64_t countAvx2(const std::uint8_t* ref, const std::uint8_t* work,
                                                               const std::uint8_t* marks, std::size_t count, std::uint8_t t) {
   const std::uint32_t limitWord = t | t << 8 | t << 16 | 254u << 24;
   const __m256i limit = _mm256_set1_epi32(static_cast<int>(limitWord));
+  constexpr std::size_t kAhead = 1024;
   std::int64_t matched = 0;
   std::size_t i = 0;
   for (; i + 32 <= count; i += 32) {
+    const std::size_t ahead = std::min(i + kAhead, count - 32);
+    _mm_prefetch(reinterpret_cast<const char*>(ref + 4 * ahead), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(ref + 4 * ahead + 64), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(work + 4 * ahead), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(work + 4 * ahead + 64), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(marks + ahead), _MM_HINT_T0);
     const __m256i flags = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(marks + i));
     std::uint32_t misses = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(flags, _mm256_setzero_si256())));
     misses |= missesAvx2(ref + 4 * i, work + 4 * i, limit) | missesAvx2(ref + 4 * i + 32, work + 4 * i + 32, limit) << 8 |
