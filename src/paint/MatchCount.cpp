@@ -30,53 +30,64 @@ std::int64_t countPlain(const std::uint8_t* ref, const std::uint8_t* work, const
   return matched;
 }
 
-// Eight pixels at once with the compiler's portable vector types, for any processor: a pixel is
-// one 32-bit lane, whose masks are built from byte patterns so that byte order does not matter.
-// The eight painted flags arrive as two 32-bit words, and lane k takes its flag by a shift of
-// its own from its word, which keeps the widening in vector registers (a byte shuffle would be
-// taken apart byte by byte where the processor has none).
+// The wide builds test the three channels and the reference's transparency in one difference:
+//  - the working pixel's alpha is set to 255 first, so the alpha byte of |ref - work| is
+//    255 - alpha, which is past a limit of 254 exactly when the reference is transparent;
+//    red, green and blue are past theirs when they differ by more than t;
+//  - what lies past the limits, max(d, limit) - limit, is then a pixel of zeros exactly when
+//    the channels match and the reference is not transparent, which one comparison of the
+//    whole pixel finds; opaque black and the painted flag are tested beside it.
+// The limits a byte, and the alpha to set, for four pixels.
+struct MatchLimits {
+  std::uint8_t limit[16], alpha[16];
+  explicit MatchLimits(std::uint8_t t) {
+    for (int k = 0; k < 16; ++k) {
+      limit[k] = k % 4 == 3 ? 254 : t;
+      alpha[k] = k % 4 == 3 ? 255 : 0;
+    }
+  }
+};
+
+// Four pixels at once with the compiler's portable vector types, for any processor (the width
+// of SSE2, NEON and WebAssembly's vectors): a pixel is one 32-bit lane, whose masks are built
+// from byte patterns so that byte order does not matter. Only what each of them does in one
+// instruction is used: byte max and min, subtraction, bit operations and lane equality. (A byte
+// compare that is not a max or min, a shift by lane or a shuffle is taken apart byte by byte on
+// SSE2: a loop with them rated a picture there 35 times slower than this.) The four painted
+// flags arrive as one word in every lane, and lane k keeps byte k of it.
 std::int64_t countPortable(const std::uint8_t* ref, const std::uint8_t* work, const std::uint8_t* marks, std::size_t count,
                            std::uint8_t t) {
-  constexpr int kPixels = 8;
+  constexpr int kPixels = 4;
   using U8xN = std::uint8_t __attribute__((vector_size(4 * kPixels)));
   using U32xN = std::uint32_t __attribute__((vector_size(4 * kPixels)));
-  constexpr bool kLittle = std::endian::native == std::endian::little;
-  const std::uint8_t alphaBytes[4] = {0, 0, 0, 255};
-  std::uint32_t alphaWord;
-  std::memcpy(&alphaWord, alphaBytes, 4);
-  U32xN alphaMask, zero;  // alphaMask is also opaque black
-  for (int k = 0; k < kPixels; ++k) {
-    alphaMask[k] = alphaWord;
-    zero[k] = 0;
-  }
-  U8xN limit;
-  for (int k = 0; k < 4 * kPixels; ++k) limit[k] = t;
-  // Shifts: lane k's flag within its half of the eight flags.
-  U32xN flagShift;
-  for (int k = 0; k < kPixels; ++k) flagShift[k] = static_cast<std::uint32_t>(kLittle ? 8 * (k % 4) : 24 - 8 * (k % 4));
+  const MatchLimits bytes(t);
+  U8xN limit, alpha;
+  std::memcpy(&limit, bytes.limit, sizeof limit);
+  std::memcpy(&alpha, bytes.alpha, sizeof alpha);
+  U32xN opaqueBlack, flagByte;
+  std::memcpy(&opaqueBlack, bytes.alpha, sizeof opaqueBlack);
+  std::uint8_t flagBytes[4 * kPixels] = {};
+  for (int k = 0; k < kPixels; ++k) flagBytes[4 * k + k] = 0xFF;
+  std::memcpy(&flagByte, flagBytes, sizeof flagByte);
+  const U32xN zero = {};
 
   U32xN acc = zero;
   std::size_t i = 0;
   for (; i + kPixels <= count; i += kPixels) {
-    std::uint32_t flagWords[2];
-    std::memcpy(flagWords, marks + i, sizeof flagWords);
-    const U32xN halves = {flagWords[0], flagWords[0], flagWords[0], flagWords[0],
-                          flagWords[1], flagWords[1], flagWords[1], flagWords[1]};
-    const U32xN flags = (halves >> flagShift) & 0xFFu;
+    std::uint32_t flagWord;
+    std::memcpy(&flagWord, marks + i, sizeof flagWord);
     U8xN a, b;
     std::memcpy(&a, ref + 4 * i, sizeof a);
     std::memcpy(&b, work + 4 * i, sizeof b);
-    // |a - b| per byte, and whether it is within the threshold (max(d, t) == t).
-    const U8xN hi = (a > b) ? a : b, lo = (a > b) ? b : a;
+    b |= alpha;
+    const U8xN hi = a > b ? a : b, lo = a > b ? b : a;
     const U8xN diff = hi - lo;
-    const U8xN within = ((diff > limit) ? diff : limit) == limit;
-    U32xN withinWords, refWords;
-    std::memcpy(&withinWords, &within, sizeof within);
+    const U8xN past = (diff > limit ? diff : limit) - limit;
+    U32xN pastWords, refWords;
+    std::memcpy(&pastWords, &past, sizeof past);
     std::memcpy(&refWords, &a, sizeof a);
-    const U32xN match = (withinWords | alphaMask) == ~zero;  // alpha is not compared
-    const U32xN untested = ((refWords & alphaMask) == zero) | (refWords == alphaMask);
-    const U32xN unpainted = flags == zero;
-    acc -= match & ~(untested | unpainted);  // lanes are -1 where true
+    const U32xN unpainted = ((zero + flagWord) & flagByte) == zero;
+    acc -= (pastWords == zero) & ~((refWords == opaqueBlack) | unpainted);  // lanes are -1 where true
   }
   std::int64_t matched = 0;
   for (int k = 0; k < kPixels; ++k) matched += acc[k];
@@ -86,16 +97,12 @@ std::int64_t countPortable(const std::uint8_t* ref, const std::uint8_t* work, co
 #ifdef HB_MATCH_COUNT_AVX2
 // With AVX2, eight pixels take eight instructions, so the count keeps up with reading its
 // bytes. A pixel is one 32-bit lane (x86 is little-endian: alpha is its top byte), and the
-// result is one sign bit a lane, collected into a bit mask where the painted flags join it:
-//  - the working pixel's alpha is set to 255 before the difference, so the alpha byte of
-//    |ref - work| is 255 - alpha, which is past a limit of 254 exactly when the reference is
-//    transparent; red, green and blue are past theirs when they differ by more than t;
-//  - what is left past the limits is a lane of at most 0x01FFFFFF, nonzero for a pixel that
-//    does not match, so its negation has the sign bit of "no match", and subtracting it from
-//    the opaque-black test (-1 or 0) keeps that bit set for opaque black too.
+// result is one sign bit a lane, collected into a bit mask where the painted flags join it.
+// What lies past the limits (a saturating subtraction here) is a lane of at most 0x01FFFFFF,
+// nonzero for a pixel that does not match, so its negation has the sign bit of "no match", and
+// subtracting it from the opaque-black test (-1 or 0) keeps that bit set for opaque black too.
 __attribute__((target("avx2"), always_inline)) inline unsigned missesAvx2(const std::uint8_t* ref, const std::uint8_t* work,
-                                                                          __m256i limit) {
-  const __m256i opaqueBlack = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+                                                                          __m256i limit, __m256i opaqueBlack) {
   const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ref));
   const __m256i b = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(work)), opaqueBlack);
   const __m256i diff = _mm256_or_si256(_mm256_subs_epu8(a, b), _mm256_subs_epu8(b, a));
@@ -111,8 +118,9 @@ __attribute__((target("avx2"), always_inline)) inline unsigned missesAvx2(const 
 // (a picture beyond the cache rated a quarter slower than its plain read).
 __attribute__((target("avx2,popcnt"))) std::int64_t countAvx2(const std::uint8_t* ref, const std::uint8_t* work,
                                                               const std::uint8_t* marks, std::size_t count, std::uint8_t t) {
-  const std::uint32_t limitWord = t | t << 8 | t << 16 | 254u << 24;
-  const __m256i limit = _mm256_set1_epi32(static_cast<int>(limitWord));
+  const MatchLimits bytes(t);
+  const __m256i limit = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.limit)));
+  const __m256i opaqueBlack = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.alpha)));
   constexpr std::size_t kAhead = 1024;
   std::int64_t matched = 0;
   std::size_t i = 0;
@@ -125,9 +133,9 @@ __attribute__((target("avx2,popcnt"))) std::int64_t countAvx2(const std::uint8_t
     _mm_prefetch(reinterpret_cast<const char*>(marks + ahead), _MM_HINT_T0);
     const __m256i flags = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(marks + i));
     std::uint32_t misses = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(flags, _mm256_setzero_si256())));
-    misses |= missesAvx2(ref + 4 * i, work + 4 * i, limit) | missesAvx2(ref + 4 * i + 32, work + 4 * i + 32, limit) << 8 |
-              missesAvx2(ref + 4 * i + 64, work + 4 * i + 64, limit) << 16 |
-              missesAvx2(ref + 4 * i + 96, work + 4 * i + 96, limit) << 24;
+    const std::uint8_t *r = ref + 4 * i, *w = work + 4 * i;
+    misses |= missesAvx2(r, w, limit, opaqueBlack) | missesAvx2(r + 32, w + 32, limit, opaqueBlack) << 8 |
+              missesAvx2(r + 64, w + 64, limit, opaqueBlack) << 16 | missesAvx2(r + 96, w + 96, limit, opaqueBlack) << 24;
     matched += 32 - std::popcount(misses);
   }
   for (; i + 8 <= count; i += 8) {
@@ -135,7 +143,7 @@ __attribute__((target("avx2,popcnt"))) std::int64_t countAvx2(const std::uint8_t
     std::memcpy(&flagWord, marks + i, sizeof flagWord);
     const __m128i flags = _mm_cvtsi64_si128(flagWord);
     const unsigned unpainted = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(flags, _mm_setzero_si128()))) & 0xFFu;
-    matched += 8 - std::popcount(unpainted | missesAvx2(ref + 4 * i, work + 4 * i, limit));
+    matched += 8 - std::popcount(unpainted | missesAvx2(ref + 4 * i, work + 4 * i, limit, opaqueBlack));
   }
   return matched + countPlain(ref + 4 * i, work + 4 * i, marks + i, count - i, t);
 }
