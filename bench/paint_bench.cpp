@@ -333,12 +333,18 @@ void BM_RatingCold(benchmark::State& state) {
 }
 BENCHMARK(BM_RatingCold)->Unit(benchmark::kMicrosecond);
 
-void BM_RatingPortable(benchmark::State& state) {
+// `pass` over the painted picture's three buffers, in the cache.
+template <class Pass>
+void passOverPainted(benchmark::State& state, Pass pass) {
   Scene s;
   MobilePaint& p = paintedScene(s);
   const auto ref = MobilePaintAccess::coloredPixels(p);
   const auto& work = MobilePaintAccess::pixels(p);
   const auto& flags = MobilePaintAccess::marked(p);
+  for (auto _ : state) benchmark::DoNotOptimize(pass(ref.data(), work.data(), flags.data(), flags.size()));
+}
+
+void BM_RatingPortable(benchmark::State& state) {
   const auto counters = matchCounters();
   const auto portable =
       std::find_if(counters.begin(), counters.end(), [](const MatchCounter& c) { return c.name == std::string_view("portable"); });
@@ -346,19 +352,13 @@ void BM_RatingPortable(benchmark::State& state) {
     state.SkipWithError("no portable count");
     return;
   }
-  for (auto _ : state)
-    benchmark::DoNotOptimize(portable->count(ref.data(), work.data(), flags.data(), flags.size(), p.differenceThreshold));
+  const std::uint8_t threshold = MobilePaint().differenceThreshold;
+  passOverPainted(state, [portable, threshold](const std::uint8_t* ref, const std::uint8_t* work, const std::uint8_t* flags,
+                                               std::size_t pixels) { return portable->count(ref, work, flags, pixels, threshold); });
 }
 BENCHMARK(BM_RatingPortable)->Unit(benchmark::kMicrosecond);
 
-void BM_ReadPass(benchmark::State& state) {
-  Scene s;
-  MobilePaint& p = paintedScene(s);
-  const auto ref = MobilePaintAccess::coloredPixels(p);
-  const auto& work = MobilePaintAccess::pixels(p);
-  const auto& flags = MobilePaintAccess::marked(p);
-  for (auto _ : state) benchmark::DoNotOptimize(readPass(ref.data(), work.data(), flags.data(), flags.size()));
-}
+void BM_ReadPass(benchmark::State& state) { passOverPainted(state, readPass); }
 BENCHMARK(BM_ReadPass)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadPassCold(benchmark::State& state) {
