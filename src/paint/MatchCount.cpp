@@ -145,9 +145,9 @@ __attribute__((target("avx2,popcnt"))) std::int64_t countAvx2(const std::uint8_t
     const unsigned unpainted = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(flags, _mm_setzero_si128()))) & 0xFFu;
     matched += 8 - std::popcount(unpainted | missesAvx2(ref + 4 * i, work + 4 * i, limit, opaqueBlack));
   }
-  // The compiler leaves the vector registers' upper halves in use here (GCC 12 puts no
-  // vzeroupper in this function), and while they are, every SSE instruction after it, in this
-  // program, ran four times slower on this machine.
+  // GCC 12 puts no vzeroupper in this function, so the upper halves of the vector registers
+  // stayed in use after it, and while they were, the program's SSE code ran four times slower
+  // on this machine (the portable count's benchmark showed it).
   _mm256_zeroupper();
   return matched + countPlain(ref + 4 * i, work + 4 * i, marks + i, count - i, t);
 }

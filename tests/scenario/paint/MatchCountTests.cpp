@@ -64,7 +64,8 @@ TEST(MatchCount, EveryBuildCountsWhatTheRuleCountsAtEverySizeOffsetAndThreshold)
   ASSERT_GE(counters.size(), 2u);
   EXPECT_STREQ(counters.back().name, "plain");
   std::mt19937 rng(16);
-  // Sizes about the wide builds' rounds of 8 and 32 pixels, starting off their alignment.
+  // Sizes about the wide builds' rounds of 4, 8 and 32 pixels and their look-ahead of 1024,
+  // starting off their alignment.
   const std::size_t sizes[] = {0, 1, 7, 8, 9, 31, 32, 33, 40, 63, 64, 65, 100, 1027, 4099};
   for (const int t : {0, 1, 7, 127, 128, 200, 254, 255})
     for (const std::size_t n : sizes)
