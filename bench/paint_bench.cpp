@@ -7,6 +7,8 @@
 //   BM_Rating     vs BM_ReadPass      rating the picture, buffers in the cache   budget 1.5 x
 //   BM_RatingCold vs BM_ReadPassCold  the same read from memory (copies beyond the last-level
 //                                     cache, taken in turn)            reported
+//   BM_RatingPortable (vs BM_ReadPass) the rating's count as processors without AVX2 run it
+//                                     (SSE2 here)                      reported
 //                 (the read passes: every byte the rating reads, read once by the fastest
 //                 plain loop the compiler vectorises)
 //   BM_UploadDirty vs BM_UploadFull   the upload after one stroke frame
@@ -21,6 +23,7 @@
 // build tree's assets), else two generated 1024 x 1024 pictures of rings and outlines.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -29,8 +32,10 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "paint/MatchCount.h"
 #include "paint/MobilePaint.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
@@ -328,14 +333,32 @@ void BM_RatingCold(benchmark::State& state) {
 }
 BENCHMARK(BM_RatingCold)->Unit(benchmark::kMicrosecond);
 
-void BM_ReadPass(benchmark::State& state) {
+// `pass` over the painted picture's three buffers, in the cache.
+template <class Pass>
+void passOverPainted(benchmark::State& state, Pass pass) {
   Scene s;
   MobilePaint& p = paintedScene(s);
   const auto ref = MobilePaintAccess::coloredPixels(p);
   const auto& work = MobilePaintAccess::pixels(p);
   const auto& flags = MobilePaintAccess::marked(p);
-  for (auto _ : state) benchmark::DoNotOptimize(readPass(ref.data(), work.data(), flags.data(), flags.size()));
+  for (auto _ : state) benchmark::DoNotOptimize(pass(ref.data(), work.data(), flags.data(), flags.size()));
 }
+
+void BM_RatingPortable(benchmark::State& state) {
+  const auto counters = matchCounters();
+  const auto portable =
+      std::find_if(counters.begin(), counters.end(), [](const MatchCounter& c) { return c.name == std::string_view("portable"); });
+  if (portable == counters.end()) {
+    state.SkipWithError("no portable count");
+    return;
+  }
+  const std::uint8_t threshold = MobilePaint().differenceThreshold;
+  passOverPainted(state, [portable, threshold](const std::uint8_t* ref, const std::uint8_t* work, const std::uint8_t* flags,
+                                               std::size_t pixels) { return portable->count(ref, work, flags, pixels, threshold); });
+}
+BENCHMARK(BM_RatingPortable)->Unit(benchmark::kMicrosecond);
+
+void BM_ReadPass(benchmark::State& state) { passOverPainted(state, readPass); }
 BENCHMARK(BM_ReadPass)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadPassCold(benchmark::State& state) {

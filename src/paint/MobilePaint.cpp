@@ -1,7 +1,6 @@
 #include "paint/MobilePaint.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -9,6 +8,7 @@
 #include <string>
 
 #include "camera/CameraPan.h"
+#include "paint/MatchCount.h"
 #include "platform/core/Engine.h"
 #include "platform/input/SelectionQuery.h"
 #include "platform/render/Mesh.h"
@@ -87,109 +87,6 @@ PointerState readPointer(const Input& in) {
     p.released = in.getMouseButtonUp(0);
   }
   return p;
-}
-
-// The rating's inner loop: how many pixels have been painted (`marks`), are tested in the
-// reference (neither transparent nor opaque black) and match the working image within `t` on
-// red, green and blue, which is CompareThreshold on each of the three channels. Paper that no
-// stamp has touched never matches, however close its white is to the reference. Eight pixels
-// go through at once with the compiler's portable vector types; a pixel is one 32-bit lane,
-// whose masks are built from byte patterns so that byte order does not matter.
-//
-// The eight painted flags arrive as one 64-bit word, and each lane needs its own flag. With a
-// byte shuffle (one instruction with AVX2) the word is spread over the lanes directly; without
-// one, lane k takes its flag by a shift of its own from the word's half, which keeps the
-// widening in vector registers where a shuffle would be taken apart byte by byte. (A
-// byte-to-lane conversion goes through the scalar registers, one flag at a time, either way.)
-// The loop is inlined into each entry below, so that each is compiled for its instruction set.
-template <bool kShuffleFlags>
-inline __attribute__((always_inline)) std::int64_t countMatchesWith(const std::uint8_t* ref, const std::uint8_t* work,
-                                                                  const std::uint8_t* marks, std::size_t count,
-                                                                  std::uint8_t t) {
-  constexpr int kPixels = 8;
-  using U8xN = std::uint8_t __attribute__((vector_size(4 * kPixels)));
-  using U32xN = std::uint32_t __attribute__((vector_size(4 * kPixels)));
-  using U64xN = std::uint64_t __attribute__((vector_size(4 * kPixels)));
-  static_assert(kPixels == 8, "the flags are one 64-bit word");
-  constexpr bool kLittle = std::endian::native == std::endian::little;
-  const std::uint8_t alphaBytes[4] = {0, 0, 0, 255};
-  std::uint32_t alphaWord;
-  std::memcpy(&alphaWord, alphaBytes, 4);
-  U32xN alphaMask, zero;  // alphaMask is also opaque black
-  for (int k = 0; k < kPixels; ++k) {
-    alphaMask[k] = alphaWord;
-    zero[k] = 0;
-  }
-  U8xN limit;
-  for (int k = 0; k < 4 * kPixels; ++k) limit[k] = t;
-  // Shifts: lane k's flag within its half of the word.
-  U32xN flagShift;
-  for (int k = 0; k < kPixels; ++k) flagShift[k] = static_cast<std::uint32_t>(kLittle ? 8 * (k % 4) : 24 - 8 * (k % 4));
-
-  U32xN acc = zero;
-  std::size_t i = 0;
-  for (; i + kPixels <= count; i += kPixels) {
-    U32xN flags;
-    if constexpr (kShuffleFlags) {
-      std::uint64_t flagWord;
-      std::memcpy(&flagWord, marks + i, sizeof flagWord);
-      const U64xN everywhere = {flagWord, flagWord, flagWord, flagWord};
-      U8xN flagBytes;
-      std::memcpy(&flagBytes, &everywhere, sizeof flagBytes);
-      // The flag word stands in every 64-bit quarter, and every byte of lane k takes flag k
-      // from the quarter it lies in (no byte moves across the vector's 128-bit halves).
-      const U8xN spread = __builtin_shufflevector(flagBytes, flagBytes, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3,  //
-                                                  20, 20, 20, 20, 21, 21, 21, 21, 22, 22, 22, 22, 23, 23, 23, 23);
-      std::memcpy(&flags, &spread, sizeof spread);
-    } else {
-      std::uint32_t flagWords[2];
-      std::memcpy(flagWords, marks + i, sizeof flagWords);
-      const U32xN halves = {flagWords[0], flagWords[0], flagWords[0], flagWords[0],
-                            flagWords[1], flagWords[1], flagWords[1], flagWords[1]};
-      flags = (halves >> flagShift) & 0xFFu;
-    }
-    U8xN a, b;
-    std::memcpy(&a, ref + 4 * i, sizeof a);
-    std::memcpy(&b, work + 4 * i, sizeof b);
-    // |a - b| per byte, and whether it is within the threshold (max(d, t) == t).
-    const U8xN hi = (a > b) ? a : b, lo = (a > b) ? b : a;
-    const U8xN diff = hi - lo;
-    const U8xN within = ((diff > limit) ? diff : limit) == limit;
-    U32xN withinWords, refWords;
-    std::memcpy(&withinWords, &within, sizeof within);
-    std::memcpy(&refWords, &a, sizeof a);
-    const U32xN match = (withinWords | alphaMask) == ~zero;  // alpha is not compared
-    const U32xN untested = ((refWords & alphaMask) == zero) | (refWords == alphaMask);
-    const U32xN unpainted = flags == zero;
-    acc -= match & ~(untested | unpainted);  // lanes are -1 where true
-  }
-  std::int64_t matched = 0;
-  for (int k = 0; k < kPixels; ++k) matched += acc[k];
-  for (; i < count; ++i) {
-    const std::uint8_t* c = ref + 4 * i;
-    const std::uint8_t* w = work + 4 * i;
-    auto within = [t](std::uint8_t x, std::uint8_t y) { return (x > y ? x - y : y - x) <= t; };
-    matched += marks[i] && RegionReference::tested(c) && within(c[0], w[0]) && within(c[1], w[1]) && within(c[2], w[2]);
-  }
-  return matched;
-}
-
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-__attribute__((target("avx2"))) std::int64_t countMatchesAvx2(const std::uint8_t* ref, const std::uint8_t* work,
-                                                              const std::uint8_t* marks, std::size_t count, std::uint8_t t) {
-  return countMatchesWith<true>(ref, work, marks, count, t);
-}
-#endif
-
-// The AVX2 build where the processor has it (a quarter faster than the shifts with it; the
-// shuffle without AVX2 would be slower than the shifts).
-std::int64_t countMatches(const std::uint8_t* ref, const std::uint8_t* work, const std::uint8_t* marks, std::size_t count,
-                          std::uint8_t t) {
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-  static const bool avx2 = __builtin_cpu_supports("avx2");
-  if (avx2) return countMatchesAvx2(ref, work, marks, count, t);
-#endif
-  return countMatchesWith<false>(ref, work, marks, count, t);
 }
 
 }  // namespace
