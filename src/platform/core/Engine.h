@@ -3,6 +3,7 @@
 //   input -> start/update -> routines -> tweens -> calls by name -> render -> end-of-frame
 //   routines -> deferred destruction -> scene switch.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -76,18 +77,18 @@ class Engine {
   const std::vector<std::unique_ptr<GameObject>>& allObjects() const { return objects_; }
   template <class T>
   T* findObjectOfType(bool includeInactive = false) const {
+    // The type first: it is the cheap question, and most objects have no such component.
     for (auto& o : objects_)
-      if (!o->isDestroying() && (includeInactive || o->activeInHierarchy()))
-        if (auto* c = o->getComponent<T>()) return c;
+      if (auto* c = o->getComponent<T>())
+        if (!o->isDestroying() && (includeInactive || o->activeInHierarchy())) return c;
     return nullptr;
   }
   template <class T>
   std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
     for (auto& o : objects_)
-      if (!o->isDestroying() && (includeInactive || o->activeInHierarchy()))
-        for (auto& c : o->components())
-          if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (o->getComponent<T>() && !o->isDestroying() && (includeInactive || o->activeInHierarchy()))
+        o->template forEachComponent<T>([&](T& t) { out.push_back(&t); });
     return out;
   }
 
@@ -123,6 +124,11 @@ class Engine {
   bool quitRequested() const { return quitRequested_; }
   void setQuitHandler(std::function<void()> handler) { quitHandler_ = std::move(handler); }
 
+  // Counts changes of the object tree's shape or activation (re-parenting, setActive), for
+  // what objects remember about their parents.
+  std::uint64_t treeVersion() const { return treeVersion_; }
+  void noteTreeChanged() { ++treeVersion_; }
+
   // Used by GameObject, Component and SceneManager.
   void onComponentAdded(Component& c);
   void onActivated(GameObject& g);
@@ -153,6 +159,7 @@ class Engine {
   std::function<void()> quitHandler_;
   std::vector<std::pair<int, std::function<void()>>> inputHooks_;
   int lastHookId_ = 0;
+  std::uint64_t treeVersion_ = 1;  // before objects_: they ask it until they are gone
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Ref<Component>> awakeQueue_;
   int building_ = 0;

@@ -61,8 +61,9 @@ void layoutTree(Transform& t, const Rect* parentRect) {
   Rect own{};
   if (rt) {
     rt->applyLayout(parentRect);
-    for (auto& c : go.components())
-      if (auto* group = dynamic_cast<LayoutGroup*>(c.get()); group && group->enabled) group->arrange(*rt, parentRect);
+    go.forEachComponent<LayoutGroup>([&](LayoutGroup& group) {
+      if (group.enabled) group.arrange(*rt, parentRect);
+    });
     own = rt->rect();
   }
   for (Transform* ch : t.children()) layoutTree(*ch, rt ? &own : nullptr);
@@ -125,10 +126,9 @@ struct DrawWalker {
     Mat4 world = parentWorld * localMatrix(t);
     Mat4 feedback = post;
     Color inherited = tint;
-    for (auto& c : go.components()) {
-      if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->enabled)
-        inherited.a *= std::clamp(g->alpha, 0.0f, 1.0f);
-    }
+    go.forEachComponent<CanvasGroup>([&](const CanvasGroup& g) {
+      if (g.enabled) inherited.a *= std::clamp(g.alpha, 0.0f, 1.0f);
+    });
     if (inherited.a <= 0.0f) return;  // a fully faded group draws nothing
     auto* rt = go.getComponent<RectTransform>();
     if (auto* b = go.getComponent<Button>(); b && b->enabled && rt) {
@@ -154,8 +154,9 @@ struct DrawWalker {
       clipped = true;
     }
     UiDrawContext ctx{list, screenH, feedback * world, inherited, canvasScale};
-    for (auto& c : go.components())
-      if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled) g->populate(ctx);
+    go.forEachComponent<Graphic>([&](Graphic& g) {
+      if (g.enabled) g.populate(ctx);
+    });
     for (Transform* ch : t.children()) walk(*ch, world, feedback, inherited);
     if (clipped) list.popClip();
   }
@@ -168,16 +169,18 @@ struct RayWalker {
   void walk(Transform& t) {
     GameObject& go = t.gameObject();
     if (!go.activeSelf() || go.isDestroying()) return;
-    for (auto& c : go.components())
-      if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->enabled && !g->blocksRaycasts) return;
+    bool blocked = false;
+    go.forEachComponent<CanvasGroup>([&](const CanvasGroup& g) { blocked = blocked || (g.enabled && !g.blocksRaycasts); });
+    if (blocked) return;
     auto* rt = go.getComponent<RectTransform>();
     if (auto* mask = go.getComponent<RectMask2D>(); mask && mask->enabled && rt) {
       Vec3 s = t.lossyScale();
       if (std::abs(s.x) < 1e-6f || std::abs(s.y) < 1e-6f) return;
       if (!rt->rect().contains(rt->screenToLocal(p))) return;  // nothing below shows here
     }
-    for (auto& c : go.components())
-      if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled && g->raycastTarget && g->hitTest(p)) hit = g;
+    go.forEachComponent<Graphic>([&](Graphic& g) {
+      if (g.enabled && g.raycastTarget && g.hitTest(p)) hit = &g;
+    });
     for (Transform* ch : t.children()) walk(*ch);
   }
 };
