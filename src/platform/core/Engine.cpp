@@ -209,6 +209,7 @@ void Engine::flushDestroyed() {
     for (auto* r : roots) destroyNow(*r);
   }
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroying_; });
+  noteComponentsChanged();
 }
 
 }  // namespace hb::platform

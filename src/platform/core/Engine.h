@@ -3,11 +3,13 @@
 //   input -> start/update -> routines -> tweens -> calls by name -> render -> end-of-frame
 //   routines -> deferred destruction -> scene switch.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -77,17 +79,15 @@ class Engine {
   const std::vector<std::unique_ptr<GameObject>>& allObjects() const { return objects_; }
   template <class T>
   T* findObjectOfType(bool includeInactive = false) const {
-    // The type first: it is the cheap question, and most objects have no such component.
-    for (auto& o : objects_)
-      if (auto* c = o->getComponent<T>())
-        if (!o->isDestroying() && (includeInactive || o->activeInHierarchy())) return c;
+    for (GameObject* o : objectsWith<T>())
+      if (!o->isDestroying() && (includeInactive || o->activeInHierarchy())) return o->getComponent<T>();
     return nullptr;
   }
   template <class T>
   std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
-    for (auto& o : objects_)
-      if (o->getComponent<T>() && !o->isDestroying() && (includeInactive || o->activeInHierarchy()))
+    for (GameObject* o : objectsWith<T>())
+      if (!o->isDestroying() && (includeInactive || o->activeInHierarchy()))
         o->template forEachComponent<T>([&](T& t) { out.push_back(&t); });
     return out;
   }
@@ -128,6 +128,9 @@ class Engine {
   // what objects remember about their parents.
   std::uint64_t treeVersion() const { return treeVersion_; }
   void noteTreeChanged() { ++treeVersion_; }
+  // A component was added or removed somewhere (or an object freed): the lists of objects by
+  // component type are made again when next asked.
+  void noteComponentsChanged() { ++componentsVersion_; }
 
   // Used by GameObject, Component and SceneManager.
   void onComponentAdded(Component& c);
@@ -137,6 +140,29 @@ class Engine {
   void buildScene(int sceneId, const std::function<void(Engine&)>& build);
 
  private:
+  // The objects that have a component of type T, in creation order (destroyed ones until they
+  // are freed): the frame's searches (canvases, colliders, cameras) visit these instead of
+  // every object.
+  struct ObjectsByType {
+    const void* type;
+    std::uint64_t version;
+    std::vector<GameObject*> objects;
+  };
+  template <class T>
+  const std::vector<GameObject*>& objectsWith() const {
+    const void* key = &typeid(T);
+    auto it = std::find_if(objectsByType_.begin(), objectsByType_.end(),
+                           [key](const ObjectsByType& e) { return e.type == key; });
+    if (it == objectsByType_.end()) it = objectsByType_.insert(objectsByType_.end(), {key, 0, {}});
+    if (it->version != componentsVersion_) {
+      it->objects.clear();
+      for (auto& o : objects_)
+        if (o->getComponent<T>()) it->objects.push_back(o.get());
+      it->version = componentsVersion_;
+    }
+    return it->objects;
+  }
+
   void awakePending();
   void awakeTree(GameObject& g);
   void runStartsAndUpdates();
@@ -161,6 +187,8 @@ class Engine {
   int lastHookId_ = 0;
   std::uint64_t treeVersion_ = 1;  // before objects_: they ask it until they are gone
   std::vector<std::unique_ptr<GameObject>> objects_;
+  std::uint64_t componentsVersion_ = 1;
+  mutable std::vector<ObjectsByType> objectsByType_;
   std::vector<Ref<Component>> awakeQueue_;
   int building_ = 0;
   bool anyDestroyed_ = false;

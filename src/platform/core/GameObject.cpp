@@ -41,6 +41,7 @@ void GameObject::attach(std::unique_ptr<Component> c) {
   Component& ref = *c;
   components_.push_back(std::move(c));
   componentsChanged();
+  engine_->noteComponentsChanged();
   engine_->onComponentAdded(ref);
 }
 
@@ -54,6 +55,7 @@ void GameObject::removeComponent(Component& c) {
   std::unique_ptr<Component> gone = std::move(*it);
   components_.erase(it);
   componentsChanged();
+  engine_->noteComponentsChanged();
 }
 
 GameObject* GameObject::child(int index) const {

@@ -61,6 +61,17 @@ TEST_F(Queries, TypeQueriesFollowAddedAndRemovedComponents) {
   g.removeComponent(b);
   EXPECT_EQ(g.getComponent<Tagged>(), nullptr);
   EXPECT_THAT(engine.findObjectsOfType<Part>(), IsEmpty());
+
+  // Objects made after a search, and objects freed after one.
+  GameObject& later = engine.createObject("later");
+  auto& c = later.addComponent<NamedPart>("c");
+  EXPECT_EQ(engine.findObjectOfType<Tagged>(), static_cast<Tagged*>(&c));
+  engine.destroy(later);
+  backend.frames(1);
+  EXPECT_EQ(engine.findObjectOfType<Tagged>(), nullptr);
+  EXPECT_THAT(engine.findObjectsOfType<Part>(), IsEmpty());
+  auto& d = engine.createObject("again").addComponent<NamedPart>("d");
+  EXPECT_THAT(engine.findObjectsOfType<Part>(), ElementsAre(&d));
 }
 
 TEST_F(Queries, AnObjectWithMoreComponentsThanTheCacheHoldsIsStillAnswered) {
