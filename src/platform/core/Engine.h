@@ -134,6 +134,8 @@ class Engine {
 
   // Used by GameObject, Component and SceneManager.
   void onComponentAdded(Component& c);
+  // Before a component is freed (GameObject::removeComponent).
+  void onComponentRemoved(Component& c);
   void onActivated(GameObject& g);
   void onDeactivated(GameObject& g);
   void unloadScene(int sceneId);
@@ -190,6 +192,8 @@ class Engine {
   std::uint64_t componentsVersion_ = 1;
   mutable std::vector<ObjectsByType> objectsByType_;
   std::vector<Ref<Component>> awakeQueue_;
+  std::vector<Component*> updateSnapshot_;  // this frame's start/update phase; kept for its memory
+  bool updating_ = false;
   int building_ = 0;
   bool anyDestroyed_ = false;
   bool quitRequested_ = false;

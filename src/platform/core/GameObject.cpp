@@ -49,6 +49,7 @@ void GameObject::removeComponent(Component& c) {
   engine_->routines().stopAll(&c);
   engine_->scheduler().cancel(&c, nullptr);
   if (c.awoken_) c.onDestroy();
+  engine_->onComponentRemoved(c);
   // Out of the vector before it is freed, so its destructor's queries no longer find it.
   auto it = std::find_if(components_.begin(), components_.end(), [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
   if (it == components_.end()) return;
