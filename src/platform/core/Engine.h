@@ -124,13 +124,14 @@ class Engine {
   bool quitRequested() const { return quitRequested_; }
   void setQuitHandler(std::function<void()> handler) { quitHandler_ = std::move(handler); }
 
-  // Counts changes of the object tree's shape or activation (re-parenting, setActive), for
-  // what objects remember about their parents.
+  // Counts changes of the object tree's shape, order or activation (re-parenting, sibling
+  // order, setActive), for what objects and canvases remember about the tree.
   std::uint64_t treeVersion() const { return treeVersion_; }
   void noteTreeChanged() { ++treeVersion_; }
   // A component was added or removed somewhere (or an object freed): the lists of objects by
   // component type are made again when next asked.
   void noteComponentsChanged() { ++componentsVersion_; }
+  std::uint64_t componentsVersion() const { return componentsVersion_; }
 
   // Used by GameObject, Component and SceneManager.
   void onComponentAdded(Component& c);

@@ -52,6 +52,7 @@ void Transform::setSiblingIndex(int index) {
   sibs.erase(std::remove(sibs.begin(), sibs.end(), this), sibs.end());
   if (index < 0 || index > static_cast<int>(sibs.size())) index = static_cast<int>(sibs.size());
   sibs.insert(sibs.begin() + index, this);
+  gameObject().engine().noteTreeChanged();
 }
 
 Transform* Transform::find(std::string_view path) const {

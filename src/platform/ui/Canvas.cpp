@@ -53,23 +53,15 @@ void Canvas::awake() {
   layoutNow();
 }
 
-namespace {
-
-void layoutTree(Transform& t, const Rect* parentRect) {
+void Canvas::collectLayoutNodes(Transform& t, int parent) {
   GameObject& go = t.gameObject();
-  auto* rt = go.getComponent<RectTransform>();
-  Rect own{};
-  if (rt) {
-    rt->applyLayout(parentRect);
-    go.forEachComponent<LayoutGroup>([&](LayoutGroup& group) {
-      if (group.enabled) group.arrange(*rt, parentRect);
-    });
-    own = rt->rect();
+  int own = kNoParentRect;
+  if (auto* rt = go.getComponent<RectTransform>()) {
+    own = static_cast<int>(layoutNodes_.size());
+    layoutNodes_.push_back({rt, parent, go.getComponent<LayoutGroup>() != nullptr});
   }
-  for (Transform* ch : t.children()) layoutTree(*ch, rt ? &own : nullptr);
+  for (Transform* ch : t.children()) collectLayoutNodes(*ch, own);
 }
-
-}  // namespace
 
 void Canvas::layoutNow() {
   // A canvas inside another is a plain container: the outer one lays it out and draws it.
@@ -89,8 +81,27 @@ void Canvas::layoutNow() {
   transform().localScale = {f, f, 1};
   rt->pivot = {0.5f, 0.5f};
   rt->setRootRect(size());
-  Rect own = rt->rect();
-  for (Transform* ch : transform().children()) layoutTree(*ch, &own);
+  const Rect own = rt->rect();
+  Engine& e = engine();
+  if (nodesTreeVersion_ != e.treeVersion() || nodesComponentsVersion_ != e.componentsVersion()) {
+    layoutNodes_.clear();
+    for (Transform* ch : transform().children()) collectLayoutNodes(*ch, kInCanvas);
+    nodesTreeVersion_ = e.treeVersion();
+    nodesComponentsVersion_ = e.componentsVersion();
+  }
+  layoutRects_.resize(layoutNodes_.size());
+  for (std::size_t i = 0; i < layoutNodes_.size(); ++i) {
+    const LayoutNode& n = layoutNodes_[i];
+    const Rect* parentRect = n.parent == kInCanvas       ? &own
+                             : n.parent == kNoParentRect ? nullptr
+                                                         : &layoutRects_[static_cast<std::size_t>(n.parent)];
+    n.rect->applyLayout(parentRect);
+    if (n.hasGroups)
+      n.rect->gameObject().forEachComponent<LayoutGroup>([&](LayoutGroup& group) {
+        if (group.enabled) group.arrange(*n.rect, parentRect);
+      });
+    layoutRects_[i] = n.rect->rect();
+  }
   layoutFrame_ = uiFrame(engine());
 }
 

@@ -550,6 +550,37 @@ TEST_F(UiTest, TheCanvasDrawsTheTreeAsItIsNow) {
   EXPECT_TRUE(draw().empty()) << "its image removed";
 }
 
+// The layout pass remembers the tree it walks; a change of shape, order or components must
+// still be laid out.
+TEST_F(UiTest, LayoutFollowsGroupsAddedAndChildrenReordered) {
+  GameObject& row = ui::makeNode(engine, *canvas, {.name = "Row", .anchor = Anchor::TopLeft, .pivot = {0, 1}, .size = {600, 100}});
+  GameObject& a = ui::makeNode(engine, row, {.name = "A", .size = {100, 100}});
+  GameObject& b = ui::makeNode(engine, row, {.name = "B", .size = {200, 100}});
+  auto layout = [&] { canvas->getComponent<Canvas>()->layoutNow(); };
+  layout();
+  EXPECT_NEAR(topLeftRect(a).x, 125, 0.01f) << "without a group both sit in the middle";
+  EXPECT_NEAR(topLeftRect(b).x, 100, 0.01f);
+
+  auto& group = row.addComponent<HorizontalLayoutGroup>();
+  group.fitWidth = false;
+  layout();
+  EXPECT_NEAR(topLeftRect(a).x, 0, 0.01f) << "a group added later arranges the row";
+  EXPECT_NEAR(topLeftRect(b).x, 50, 0.01f);
+
+  b.transform().setAsFirstSibling();
+  layout();
+  EXPECT_NEAR(topLeftRect(b).x, 0, 0.01f) << "reordered";
+  EXPECT_NEAR(topLeftRect(a).x, 100, 0.01f);
+
+  GameObject& c = ui::makeNode(engine, *canvas, {.name = "C", .size = {100, 100}});
+  c.transform().setParent(&row.transform());
+  layout();
+  EXPECT_NEAR(topLeftRect(c).x, 150, 0.01f) << "a child moved in joins the end of the row";
+  a.setActive(false);
+  layout();
+  EXPECT_NEAR(topLeftRect(c).x, 100, 0.01f) << "a hidden child leaves the row";
+}
+
 struct TriggerLog : Component, TriggerHandler {
   std::vector<BoxCollider2D*> entered;
   void onTriggerEnter2D(BoxCollider2D& other) override { entered.push_back(&other); }
