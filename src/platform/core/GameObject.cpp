@@ -51,7 +51,8 @@ void GameObject::removeComponent(Component& c) {
   if (c.awoken_) c.onDestroy();
   engine_->onComponentRemoved(c);
   // Out of the vector before it is freed, so its destructor's queries no longer find it.
-  auto it = std::find_if(components_.begin(), components_.end(), [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
+  auto it = std::find_if(components_.begin(), components_.end(),
+                         [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
   if (it == components_.end()) return;
   std::unique_ptr<Component> gone = std::move(*it);
   components_.erase(it);

@@ -181,7 +181,8 @@ struct RayWalker {
     GameObject& go = t.gameObject();
     if (!go.activeSelf() || go.isDestroying()) return;
     bool blocked = false;
-    go.forEachComponent<CanvasGroup>([&](const CanvasGroup& g) { blocked = blocked || (g.enabled && !g.blocksRaycasts); });
+    go.forEachComponent<CanvasGroup>(
+        [&](const CanvasGroup& g) { blocked = blocked || (g.enabled && !g.blocksRaycasts); });
     if (blocked) return;
     auto* rt = go.getComponent<RectTransform>();
     if (auto* mask = go.getComponent<RectMask2D>(); mask && mask->enabled && rt) {

@@ -22,7 +22,8 @@ void UiDrawContext::quad(const std::shared_ptr<const Texture>& tex, Rect r, Colo
 void UiDrawContext::triangles(const std::shared_ptr<const Texture>& tex, std::span<const DrawVertex> verts,
                               std::span<const int> indices) const {
   std::span<DrawVertex> out = list.addTriangles(tex, verts.size(), indices);
-  for (std::size_t i = 0; i < verts.size(); ++i) out[i] = {toScreen(verts[i].position), verts[i].uv, verts[i].color * tint};
+  for (std::size_t i = 0; i < verts.size(); ++i)
+    out[i] = {toScreen(verts[i].position), verts[i].uv, verts[i].color * tint};
 }
 
 RectTransform* Graphic::rectTransform() const { return gameObject().getComponent<RectTransform>(); }

@@ -520,8 +520,10 @@ TEST_F(UiTest, AnImageDrawsAgainAfterEveryChangeOfWhatItShows) {
 // What the canvas remembers of its objects (their components, whether they are shown) must
 // follow changes made after it has drawn them.
 TEST_F(UiTest, TheCanvasDrawsTheTreeAsItIsNow) {
-  GameObject& left = ui::makeNode(engine, *canvas, {.name = "Left", .anchor = Anchor::TopLeft, .pivot = {0, 1}, .size = {200, 200}});
-  GameObject& right = ui::makeNode(engine, *canvas, {.name = "Right", .anchor = Anchor::TopRight, .pivot = {1, 1}, .size = {200, 200}});
+  GameObject& left = ui::makeNode(
+      engine, *canvas, {.name = "Left", .anchor = Anchor::TopLeft, .pivot = {0, 1}, .size = {200, 200}});
+  GameObject& right = ui::makeNode(
+      engine, *canvas, {.name = "Right", .anchor = Anchor::TopRight, .pivot = {1, 1}, .size = {200, 200}});
   GameObject& dot = ui::makeImage(engine, left, {.name = "Dot", .anchor = Anchor::Stretch, .size = {0, 0}});
   auto draw = [&] {
     DrawList list;
@@ -553,7 +555,8 @@ TEST_F(UiTest, TheCanvasDrawsTheTreeAsItIsNow) {
 // The layout pass remembers the tree it walks; a change of shape, order or components must
 // still be laid out.
 TEST_F(UiTest, LayoutFollowsGroupsAddedAndChildrenReordered) {
-  GameObject& row = ui::makeNode(engine, *canvas, {.name = "Row", .anchor = Anchor::TopLeft, .pivot = {0, 1}, .size = {600, 100}});
+  GameObject& row = ui::makeNode(
+      engine, *canvas, {.name = "Row", .anchor = Anchor::TopLeft, .pivot = {0, 1}, .size = {600, 100}});
   GameObject& a = ui::makeNode(engine, row, {.name = "A", .size = {100, 100}});
   GameObject& b = ui::makeNode(engine, row, {.name = "B", .size = {200, 100}});
   auto layout = [&] { canvas->getComponent<Canvas>()->layoutNow(); };
