@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace hb::platform {
 
@@ -116,24 +117,38 @@ void Engine::unloadScene(int sceneId) {
 }
 
 void Engine::runStartsAndUpdates() {
-  // Snapshot: components added during this phase start and update from the next frame on.
-  std::vector<Ref<Component>> snapshot;
+  // Snapshot: components added during this phase start and update from the next frame on. It
+  // holds plain pointers (a weak handle each would cost a visit to every component's liveness
+  // block): objects are freed only at the end of the frame, and a component removed meanwhile
+  // is struck out of it by onComponentRemoved.
+  assert(!updating_ && "runStartsAndUpdates: a frame was stepped from inside an update");
+  updateSnapshot_.clear();
   for (auto& o : objects_) {
     if (o->isDestroying() || !o->activeInHierarchy()) continue;
     for (auto& c : o->components_)
-      if (c->awoken_ && c->enabled) snapshot.emplace_back(c.get());
+      if (c->awoken_ && c->enabled) updateSnapshot_.push_back(c.get());
   }
-  for (auto& r : snapshot) {
-    Component* c = r.get();
+  updating_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{updating_};
+  // By index: a removal during the phase writes into the vector.
+  for (std::size_t i = 0; i < updateSnapshot_.size(); ++i) {
+    Component* c = updateSnapshot_[i];
     if (c && !c->started_ && c->isActiveAndEnabled()) {
       c->started_ = true;
       c->start();
     }
   }
-  for (auto& r : snapshot) {
-    Component* c = r.get();
+  for (std::size_t i = 0; i < updateSnapshot_.size(); ++i) {
+    Component* c = updateSnapshot_[i];
     if (c && c->started_ && c->isActiveAndEnabled()) c->update();
   }
+}
+
+void Engine::onComponentRemoved(Component& c) {
+  if (updating_) std::replace(updateSnapshot_.begin(), updateSnapshot_.end(), &c, static_cast<Component*>(nullptr));
 }
 
 void Engine::step(float dt) {
@@ -198,6 +213,7 @@ void Engine::destroyNow(GameObject& g) {
 
 void Engine::flushDestroyed() {
   if (!anyDestroyed_) return;
+  assert(!updating_ && "flushDestroyed: objects are freed at the end of the frame, not during updates");
   // onDestroy may destroy further objects: repeat until nothing new is marked.
   while (anyDestroyed_) {
     anyDestroyed_ = false;
@@ -209,6 +225,7 @@ void Engine::flushDestroyed() {
     for (auto* r : roots) destroyNow(*r);
   }
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroying_; });
+  noteComponentsChanged();
 }
 
 }  // namespace hb::platform

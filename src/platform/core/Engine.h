@@ -3,10 +3,13 @@
 //   input -> start/update -> routines -> tweens -> calls by name -> render -> end-of-frame
 //   routines -> deferred destruction -> scene switch.
 #pragma once
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -76,18 +79,16 @@ class Engine {
   const std::vector<std::unique_ptr<GameObject>>& allObjects() const { return objects_; }
   template <class T>
   T* findObjectOfType(bool includeInactive = false) const {
-    for (auto& o : objects_)
-      if (!o->isDestroying() && (includeInactive || o->activeInHierarchy()))
-        if (auto* c = o->getComponent<T>()) return c;
+    for (GameObject* o : objectsWith<T>())
+      if (!o->isDestroying() && (includeInactive || o->activeInHierarchy())) return o->getComponent<T>();
     return nullptr;
   }
   template <class T>
   std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
-    for (auto& o : objects_)
+    for (GameObject* o : objectsWith<T>())
       if (!o->isDestroying() && (includeInactive || o->activeInHierarchy()))
-        for (auto& c : o->components())
-          if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        o->template forEachComponent<T>([&](T& t) { out.push_back(&t); });
     return out;
   }
 
@@ -123,14 +124,48 @@ class Engine {
   bool quitRequested() const { return quitRequested_; }
   void setQuitHandler(std::function<void()> handler) { quitHandler_ = std::move(handler); }
 
+  // Counts changes of the object tree's shape, order or activation (re-parenting, sibling
+  // order, setActive), for what objects and canvases remember about the tree.
+  std::uint64_t treeVersion() const { return treeVersion_; }
+  void noteTreeChanged() { ++treeVersion_; }
+  // A component was added or removed somewhere (or an object freed): the lists of objects by
+  // component type are made again when next asked.
+  void noteComponentsChanged() { ++componentsVersion_; }
+  std::uint64_t componentsVersion() const { return componentsVersion_; }
+
   // Used by GameObject, Component and SceneManager.
   void onComponentAdded(Component& c);
+  // Before a component is freed (GameObject::removeComponent).
+  void onComponentRemoved(Component& c);
   void onActivated(GameObject& g);
   void onDeactivated(GameObject& g);
   void unloadScene(int sceneId);
   void buildScene(int sceneId, const std::function<void(Engine&)>& build);
 
  private:
+  // The objects that have a component of type T, in creation order (destroyed ones until they
+  // are freed): the frame's searches (canvases, colliders, cameras) visit these instead of
+  // every object.
+  struct ObjectsByType {
+    const void* type;
+    std::uint64_t version;
+    std::vector<GameObject*> objects;
+  };
+  template <class T>
+  const std::vector<GameObject*>& objectsWith() const {
+    const void* key = &typeid(T);
+    auto it = std::find_if(objectsByType_.begin(), objectsByType_.end(),
+                           [key](const ObjectsByType& e) { return e.type == key; });
+    if (it == objectsByType_.end()) it = objectsByType_.insert(objectsByType_.end(), {key, 0, {}});
+    if (it->version != componentsVersion_) {
+      it->objects.clear();
+      for (auto& o : objects_)
+        if (o->getComponent<T>()) it->objects.push_back(o.get());
+      it->version = componentsVersion_;
+    }
+    return it->objects;
+  }
+
   void awakePending();
   void awakeTree(GameObject& g);
   void runStartsAndUpdates();
@@ -153,8 +188,13 @@ class Engine {
   std::function<void()> quitHandler_;
   std::vector<std::pair<int, std::function<void()>>> inputHooks_;
   int lastHookId_ = 0;
+  std::uint64_t treeVersion_ = 1;  // before objects_: they ask it until they are gone
   std::vector<std::unique_ptr<GameObject>> objects_;
+  std::uint64_t componentsVersion_ = 1;
+  mutable std::vector<ObjectsByType> objectsByType_;
   std::vector<Ref<Component>> awakeQueue_;
+  std::vector<Component*> updateSnapshot_;  // this frame's start/update phase; kept for its memory
+  bool updating_ = false;
   int building_ = 0;
   bool anyDestroyed_ = false;
   bool quitRequested_ = false;

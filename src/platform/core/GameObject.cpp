@@ -10,19 +10,27 @@ GameObject::GameObject(Engine& engine, std::string n) : name(std::move(n)), engi
 
 GameObject::~GameObject() {
   // Components go before the transform links, in reverse order of addition.
-  while (!components_.empty()) components_.pop_back();
+  while (!components_.empty()) {
+    componentsChanged();
+    components_.pop_back();
+  }
 }
 
 bool GameObject::activeInHierarchy() const {
-  for (const Transform* t = &transform_; t; t = t->parent())
-    if (!t->gameObject().active_) return false;
-  return true;
+  const std::uint64_t version = engine_->treeVersion();
+  if (activeKnownAt_ != version) {
+    const Transform* p = transform_.parent();
+    activeInHierarchy_ = active_ && (!p || p->gameObject().activeInHierarchy());
+    activeKnownAt_ = version;
+  }
+  return activeInHierarchy_;
 }
 
 void GameObject::setActive(bool active) {
   if (active_ == active) return;
   bool was = activeInHierarchy();
   active_ = active;
+  engine_->noteTreeChanged();
   bool now = activeInHierarchy();
   if (!was && now) engine_->onActivated(*this);
   if (was && !now) engine_->onDeactivated(*this);
@@ -32,6 +40,8 @@ void GameObject::attach(std::unique_ptr<Component> c) {
   c->owner_ = this;
   Component& ref = *c;
   components_.push_back(std::move(c));
+  componentsChanged();
+  engine_->noteComponentsChanged();
   engine_->onComponentAdded(ref);
 }
 
@@ -39,7 +49,15 @@ void GameObject::removeComponent(Component& c) {
   engine_->routines().stopAll(&c);
   engine_->scheduler().cancel(&c, nullptr);
   if (c.awoken_) c.onDestroy();
-  std::erase_if(components_, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
+  engine_->onComponentRemoved(c);
+  // Out of the vector before it is freed, so its destructor's queries no longer find it.
+  auto it = std::find_if(components_.begin(), components_.end(),
+                         [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
+  if (it == components_.end()) return;
+  std::unique_ptr<Component> gone = std::move(*it);
+  components_.erase(it);
+  componentsChanged();
+  engine_->noteComponentsChanged();
 }
 
 GameObject* GameObject::child(int index) const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 
 namespace hb::platform {
@@ -17,6 +18,7 @@ void Transform::detachFromParent() {
   auto& sibs = parent_->children_;
   sibs.erase(std::remove(sibs.begin(), sibs.end(), this), sibs.end());
   parent_ = nullptr;
+  gameObject().engine().noteTreeChanged();
 }
 
 void Transform::setParent(Transform* parent, bool worldPositionStays) {
@@ -28,6 +30,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
   detachFromParent();
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  gameObject().engine().noteTreeChanged();
   if (worldPositionStays) {
     setPosition(wp);
     setRotation(wr);
@@ -49,6 +52,7 @@ void Transform::setSiblingIndex(int index) {
   sibs.erase(std::remove(sibs.begin(), sibs.end(), this), sibs.end());
   if (index < 0 || index > static_cast<int>(sibs.size())) index = static_cast<int>(sibs.size());
   sibs.insert(sibs.begin() + index, this);
+  gameObject().engine().noteTreeChanged();
 }
 
 Transform* Transform::find(std::string_view path) const {

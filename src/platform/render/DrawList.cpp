@@ -36,6 +36,19 @@ void DrawList::addTriangles(std::shared_ptr<const Texture> tex, std::vector<Draw
   for (int i : indices) cmd.indices.push_back(base + i);
 }
 
+std::span<DrawVertex> DrawList::addTriangles(const std::shared_ptr<const Texture>& tex, std::size_t count,
+                                             std::span<const int> indices) {
+  DrawCommand& cmd = commandFor(tex);
+  const std::size_t first = cmd.vertices.size();
+  const int base = static_cast<int>(first);
+  cmd.vertices.resize(first + count);
+  // Grown once for the whole range (a command per thumbnail would otherwise grow four times).
+  const std::size_t at = cmd.indices.size();
+  cmd.indices.resize(at + indices.size());
+  for (std::size_t k = 0; k < indices.size(); ++k) cmd.indices[at + k] = base + indices[k];
+  return std::span<DrawVertex>(cmd.vertices).subspan(first);
+}
+
 void DrawList::pushClip(ClipRect r) {
   if (!clips_.empty()) {
     const ClipRect& c = clips_.back();

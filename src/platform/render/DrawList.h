@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -36,6 +37,11 @@ class DrawList {
   void addQuad(std::shared_ptr<const Texture> tex, const Vec2 corners[4], Color tint, Vec2 uvMin = {0, 0},
                Vec2 uvMax = {1, 1});
   void addTriangles(std::shared_ptr<const Texture> tex, std::vector<DrawVertex> vertices, std::vector<int> indices);
+  // Room for `count` vertices at the end of the command for `tex`, for the caller to fill before
+  // anything else is added, with `indices` (counted from the first of them) appended: geometry
+  // that needs no vector of its own.
+  std::span<DrawVertex> addTriangles(const std::shared_ptr<const Texture>& tex, std::size_t count,
+                                     std::span<const int> indices);
   void pushClip(ClipRect r);  // intersected with the current clip
   void popClip();
   const std::vector<DrawCommand>& commands() const { return commands_; }

@@ -53,22 +53,15 @@ void Canvas::awake() {
   layoutNow();
 }
 
-namespace {
-
-void layoutTree(Transform& t, const Rect* parentRect) {
+void Canvas::collectLayoutNodes(Transform& t, int parent) {
   GameObject& go = t.gameObject();
-  auto* rt = go.getComponent<RectTransform>();
-  Rect own{};
-  if (rt) {
-    rt->applyLayout(parentRect);
-    for (auto& c : go.components())
-      if (auto* group = dynamic_cast<LayoutGroup*>(c.get()); group && group->enabled) group->arrange(*rt, parentRect);
-    own = rt->rect();
+  int own = kNoParentRect;
+  if (auto* rt = go.getComponent<RectTransform>()) {
+    own = static_cast<int>(layoutNodes_.size());
+    layoutNodes_.push_back({rt, parent, go.getComponent<LayoutGroup>() != nullptr});
   }
-  for (Transform* ch : t.children()) layoutTree(*ch, rt ? &own : nullptr);
+  for (Transform* ch : t.children()) collectLayoutNodes(*ch, own);
 }
-
-}  // namespace
 
 void Canvas::layoutNow() {
   // A canvas inside another is a plain container: the outer one lays it out and draws it.
@@ -88,8 +81,27 @@ void Canvas::layoutNow() {
   transform().localScale = {f, f, 1};
   rt->pivot = {0.5f, 0.5f};
   rt->setRootRect(size());
-  Rect own = rt->rect();
-  for (Transform* ch : transform().children()) layoutTree(*ch, &own);
+  const Rect own = rt->rect();
+  Engine& e = engine();
+  if (nodesTreeVersion_ != e.treeVersion() || nodesComponentsVersion_ != e.componentsVersion()) {
+    layoutNodes_.clear();
+    for (Transform* ch : transform().children()) collectLayoutNodes(*ch, kInCanvas);
+    nodesTreeVersion_ = e.treeVersion();
+    nodesComponentsVersion_ = e.componentsVersion();
+  }
+  layoutRects_.resize(layoutNodes_.size());
+  for (std::size_t i = 0; i < layoutNodes_.size(); ++i) {
+    const LayoutNode& n = layoutNodes_[i];
+    const Rect* parentRect = n.parent == kInCanvas       ? &own
+                             : n.parent == kNoParentRect ? nullptr
+                                                         : &layoutRects_[static_cast<std::size_t>(n.parent)];
+    n.rect->applyLayout(parentRect);
+    if (n.hasGroups)
+      n.rect->gameObject().forEachComponent<LayoutGroup>([&](LayoutGroup& group) {
+        if (group.enabled) group.arrange(*n.rect, parentRect);
+      });
+    layoutRects_[i] = n.rect->rect();
+  }
   layoutFrame_ = uiFrame(engine());
 }
 
@@ -125,10 +137,9 @@ struct DrawWalker {
     Mat4 world = parentWorld * localMatrix(t);
     Mat4 feedback = post;
     Color inherited = tint;
-    for (auto& c : go.components()) {
-      if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->enabled)
-        inherited.a *= std::clamp(g->alpha, 0.0f, 1.0f);
-    }
+    go.forEachComponent<CanvasGroup>([&](const CanvasGroup& g) {
+      if (g.enabled) inherited.a *= std::clamp(g.alpha, 0.0f, 1.0f);
+    });
     if (inherited.a <= 0.0f) return;  // a fully faded group draws nothing
     auto* rt = go.getComponent<RectTransform>();
     if (auto* b = go.getComponent<Button>(); b && b->enabled && rt) {
@@ -154,8 +165,9 @@ struct DrawWalker {
       clipped = true;
     }
     UiDrawContext ctx{list, screenH, feedback * world, inherited, canvasScale};
-    for (auto& c : go.components())
-      if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled) g->populate(ctx);
+    go.forEachComponent<Graphic>([&](Graphic& g) {
+      if (g.enabled) g.populate(ctx);
+    });
     for (Transform* ch : t.children()) walk(*ch, world, feedback, inherited);
     if (clipped) list.popClip();
   }
@@ -168,16 +180,19 @@ struct RayWalker {
   void walk(Transform& t) {
     GameObject& go = t.gameObject();
     if (!go.activeSelf() || go.isDestroying()) return;
-    for (auto& c : go.components())
-      if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->enabled && !g->blocksRaycasts) return;
+    bool blocked = false;
+    go.forEachComponent<CanvasGroup>(
+        [&](const CanvasGroup& g) { blocked = blocked || (g.enabled && !g.blocksRaycasts); });
+    if (blocked) return;
     auto* rt = go.getComponent<RectTransform>();
     if (auto* mask = go.getComponent<RectMask2D>(); mask && mask->enabled && rt) {
       Vec3 s = t.lossyScale();
       if (std::abs(s.x) < 1e-6f || std::abs(s.y) < 1e-6f) return;
       if (!rt->rect().contains(rt->screenToLocal(p))) return;  // nothing below shows here
     }
-    for (auto& c : go.components())
-      if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled && g->raycastTarget && g->hitTest(p)) hit = g;
+    go.forEachComponent<Graphic>([&](Graphic& g) {
+      if (g.enabled && g.raycastTarget && g.hitTest(p)) hit = &g;
+    });
     for (Transform* ch : t.children()) walk(*ch);
   }
 };

@@ -3,7 +3,9 @@
 // is screen pixels with the origin at the bottom left, so a UI object's transform().position()
 // is its place on screen.
 #pragma once
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/render/DrawList.h"
@@ -56,7 +58,22 @@ class Canvas : public Component, public OverlayDrawer {
   void awake() override;
 
  private:
+  // The RectTransforms under the canvas in layout order (parents before children, siblings in
+  // order), made again when the tree's shape or any object's components change: a layout pass
+  // then visits the rectangles alone instead of every object, component list and child list.
+  struct LayoutNode {
+    RectTransform* rect;
+    int parent;  // the node it is laid out in, kInCanvas or kNoParentRect
+    bool hasGroups;
+  };
+  static constexpr int kInCanvas = -1;
+  static constexpr int kNoParentRect = -2;
+  void collectLayoutNodes(Transform& t, int parent);
+
   long layoutFrame_ = -1;
+  std::vector<LayoutNode> layoutNodes_;
+  std::vector<Rect> layoutRects_;  // each node's rectangle once it and its groups are laid out
+  std::uint64_t nodesTreeVersion_ = 0, nodesComponentsVersion_ = 0;
 };
 
 // Fades and gates a subtree: alpha multiplies every graphic below; blocksRaycasts false lets

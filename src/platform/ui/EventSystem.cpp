@@ -13,10 +13,11 @@
 namespace hb::platform {
 
 bool groupsAllowInteraction(const Component& comp) {
-  for (const Transform* t = &comp.transform(); t; t = t->parent())
-    for (auto& c : t->gameObject().components())
-      if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->enabled && !g->interactable) return false;
-  return true;
+  bool allowed = true;
+  for (const Transform* t = &comp.transform(); t && allowed; t = t->parent())
+    t->gameObject().forEachComponent<CanvasGroup>(
+        [&](const CanvasGroup& g) { allowed = allowed && !(g.enabled && !g.interactable); });
+  return allowed;
 }
 
 bool Selectable::isInteractable() const { return interactable && enabled && groupsAllowInteraction(*this); }

@@ -19,13 +19,11 @@ void UiDrawContext::quad(const std::shared_ptr<const Texture>& tex, Rect r, Colo
   list.addQuad(tex, corners, c * tint, uvMin, uvMax);
 }
 
-void UiDrawContext::triangles(const std::shared_ptr<const Texture>& tex, std::vector<DrawVertex> verts,
-                              std::vector<int> indices) const {
-  for (DrawVertex& v : verts) {
-    v.position = toScreen(v.position);
-    v.color = v.color * tint;
-  }
-  list.addTriangles(tex, std::move(verts), std::move(indices));
+void UiDrawContext::triangles(const std::shared_ptr<const Texture>& tex, std::span<const DrawVertex> verts,
+                              std::span<const int> indices) const {
+  std::span<DrawVertex> out = list.addTriangles(tex, verts.size(), indices);
+  for (std::size_t i = 0; i < verts.size(); ++i)
+    out[i] = {toScreen(verts[i].position), verts[i].uv, verts[i].color * tint};
 }
 
 RectTransform* Graphic::rectTransform() const { return gameObject().getComponent<RectTransform>(); }

@@ -3,6 +3,7 @@
 // nine-slice borders from UI/slices.json.
 #pragma once
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,8 +34,8 @@ struct UiDrawContext {
   void quad(const std::shared_ptr<const Texture>& tex, Rect local, Color c, Vec2 uvMin = {0, 0},
             Vec2 uvMax = {1, 1}) const;
   // Local-space vertices (positions local, colours not yet tinted).
-  void triangles(const std::shared_ptr<const Texture>& tex, std::vector<DrawVertex> verts,
-                 std::vector<int> indices) const;
+  void triangles(const std::shared_ptr<const Texture>& tex, std::span<const DrawVertex> verts,
+                 std::span<const int> indices) const;
 };
 
 class Graphic : public Component {
@@ -53,6 +54,7 @@ class Graphic : public Component {
 struct SliceBorder {
   float left = 0, bottom = 0, right = 0, top = 0;
   bool empty() const { return left <= 0 && bottom <= 0 && right <= 0 && top <= 0; }
+  constexpr bool operator==(const SliceBorder&) const = default;
 };
 
 // Loads "UI/<name>" through the engine's Resources service; null (and one log line per name)

@@ -45,12 +45,36 @@ void UiImage::populate(UiDrawContext& ctx) {
   if (spritePending_) setSprite(spriteName_);
   RectTransform* rt = rectTransform();
   if (!rt) return;
-  Rect r = rt->rect();
+  const Rect r = rt->rect();
   if (r.w <= 0 || r.h <= 0) return;
+  const UiGradient* grad = gameObject().getComponent<UiGradient>();
   // Invisible press catchers (scroll backgrounds, overlays faded out) cost no geometry.
-  if (color.a <= 0 && !gameObject().getComponent<UiGradient>()) return;
-  if (preserveAspect && sprite && sprite->width() > 0 && sprite->height() > 0) {
-    float aspect = static_cast<float>(sprite->width()) / static_cast<float>(sprite->height());
+  if (color.a <= 0 && !grad) return;
+  if (grad && !grad->enabled) grad = nullptr;
+  MeshInputs in{.rect = r,
+                .hasSprite = sprite != nullptr,
+                .spriteWidth = sprite ? sprite->width() : 0,
+                .spriteHeight = sprite ? sprite->height() : 0,
+                .border = border,
+                .type = type,
+                .fillAmount = fillAmount,
+                .preserveAspect = preserveAspect,
+                .color = color,
+                .gradient = grad != nullptr,
+                .gradientColors = grad ? grad->appliedColors() : std::array<Color, 4>{}};
+  if (!meshInputs_ || !(*meshInputs_ == in)) {
+    buildMesh(in, meshVerts_, meshIndices_);
+    meshInputs_ = in;
+  }
+  if (!meshVerts_.empty()) ctx.triangles(sprite, meshVerts_, meshIndices_);
+}
+
+void UiImage::buildMesh(const MeshInputs& in, std::vector<DrawVertex>& verts, std::vector<int>& idx) {
+  verts.clear();
+  idx.clear();
+  Rect r = in.rect;
+  if (in.preserveAspect && in.hasSprite && in.spriteWidth > 0 && in.spriteHeight > 0) {
+    float aspect = static_cast<float>(in.spriteWidth) / static_cast<float>(in.spriteHeight);
     if (r.w / r.h > aspect) {
       float w = r.h * aspect;
       r = {r.x + (r.w - w) * 0.5f, r.y, w, r.h};
@@ -64,8 +88,9 @@ void UiImage::populate(UiDrawContext& ctx) {
   int nx = 2, ny = 2;
   xs[0] = r.x, xs[1] = r.xMax(), us[0] = 0, us[1] = 1;
   ys[0] = r.y, ys[1] = r.yMax(), vs[0] = 1, vs[1] = 0;  // v = 0 is the top of the texture
-  if (type != ImageType::Simple && sprite && !border.empty()) {
-    float tw = static_cast<float>(sprite->width()), th = static_cast<float>(sprite->height());
+  const SliceBorder& border = in.border;
+  if (in.type != ImageType::Simple && in.hasSprite && !border.empty()) {
+    float tw = static_cast<float>(in.spriteWidth), th = static_cast<float>(in.spriteHeight);
     float bl = border.left, br = border.right, bb = border.bottom, bt = border.top;
     // A rectangle smaller than its corners shrinks them together, as corners must not overlap.
     if (bl + br > r.w) {
@@ -83,22 +108,18 @@ void UiImage::populate(UiDrawContext& ctx) {
     vs[0] = 1, vs[1] = 1 - border.bottom / th, vs[2] = border.top / th, vs[3] = 0;
   }
   float cut = r.xMax();
-  if (type == ImageType::Filled) cut = r.x + r.w * std::clamp(fillAmount, 0.0f, 1.0f);
+  if (in.type == ImageType::Filled) cut = r.x + r.w * std::clamp(in.fillAmount, 0.0f, 1.0f);
   if (cut <= r.x) return;
 
-  const UiGradient* grad = gameObject().getComponent<UiGradient>();
-  if (grad && !grad->enabled) grad = nullptr;
-  Rect full = rt->rect();
+  const Rect full = in.rect;
   auto colorAt = [&](float x, float y) {
-    if (!grad) return color;
+    if (!in.gradient) return in.color;
     float tx = full.w > 0 ? (x - full.x) / full.w : 0, ty = full.h > 0 ? (y - full.y) / full.h : 0;
-    const auto& c = grad->appliedColors();
+    const auto& c = in.gradientColors;
     Color top = lerp(c[0], c[1], tx), bottom = lerp(c[2], c[3], tx);
-    return lerp(bottom, top, ty) * color;
+    return lerp(bottom, top, ty) * in.color;
   };
 
-  std::vector<DrawVertex> verts;
-  std::vector<int> idx;
   for (int i = 0; i + 1 < nx; ++i) {
     float x0 = xs[i], x1 = xs[i + 1], u0 = us[i], u1 = us[i + 1];
     if (x1 <= x0 || x0 >= cut) continue;
@@ -117,7 +138,6 @@ void UiImage::populate(UiDrawContext& ctx) {
       for (int k : {0, 1, 2, 0, 2, 3}) idx.push_back(base + k);
     }
   }
-  if (!verts.empty()) ctx.triangles(sprite, std::move(verts), std::move(idx));
 }
 
 void UiImage::dumpState(nlohmann::json& out) const {

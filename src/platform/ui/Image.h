@@ -2,9 +2,12 @@
 // any texture, render targets included, with a UV sub-rectangle. Without a texture both draw a
 // flat rectangle in their colour.
 #pragma once
+#include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/ui/Graphic.h"
 
@@ -40,8 +43,29 @@ class UiImage : public Graphic {
   void dumpState(nlohmann::json& out) const override;
 
  private:
+  // Everything the image's mesh (in local units, before the canvas places and tints it) is made
+  // from. Most images look the same from one frame to the next: the mesh is built again only
+  // when one of these differs from the last build.
+  struct MeshInputs {
+    Rect rect;
+    bool hasSprite = false;
+    int spriteWidth = 0, spriteHeight = 0;
+    SliceBorder border;
+    ImageType type = ImageType::Simple;
+    float fillAmount = 1;
+    bool preserveAspect = false;
+    Color color;
+    bool gradient = false;
+    std::array<Color, 4> gradientColors{};
+    bool operator==(const MeshInputs&) const = default;
+  };
+  static void buildMesh(const MeshInputs& in, std::vector<DrawVertex>& verts, std::vector<int>& indices);
+
   std::string spriteName_;
   bool spritePending_ = false;  // setSpriteWhenShown: spriteName_ not loaded yet
+  std::optional<MeshInputs> meshInputs_;
+  std::vector<DrawVertex> meshVerts_;
+  std::vector<int> meshIndices_;
 };
 
 struct UvRect {

@@ -1,6 +1,9 @@
 // The order in which the engine calls components, and what destruction guarantees.
 #include <gmock/gmock.h>
 
+#include <functional>
+#include <utility>
+
 #include "EngineFixture.h"
 #include "Recorder.h"
 
@@ -95,4 +98,31 @@ TEST_F(Lifecycle, FrameOrderIsUpdateRoutinesTweensCallsEndOfFrame) {
   j.lines.clear();
   backend.frames(1);
   EXPECT_THAT(j.lines, ElementsAre("routine"));
+}
+
+// A component removed by another's start or update during the frame is neither started nor
+// updated afterwards (it is gone at once, unlike a destroyed object).
+class Remover : public Component {
+ public:
+  explicit Remover(std::function<void()> act) : act_(std::move(act)) {}
+  void update() override {
+    if (act_) std::exchange(act_, nullptr)();
+  }
+
+ private:
+  std::function<void()> act_;
+};
+
+TEST_F(Lifecycle, AComponentRemovedDuringTheFrameIsNotCalledAgain) {
+  GameObject& a = engine.createObject("a");
+  GameObject& b = engine.createObject("b");
+  Recorder* later = nullptr;
+  a.addComponent<Remover>([&] { b.removeComponent(*later); });
+  later = &b.addComponent<Recorder>(j, "later");
+  a.addComponent<Recorder>(j, "same");
+  backend.frames(2);
+  // The remover updates first and takes the other object's recorder away before that one's
+  // update; the recorder on the remover's own object goes on.
+  EXPECT_THAT(j.lines, ElementsAre("later.awake", "same.awake", "same.start", "later.start", "later.onDestroy",
+                                   "same.update", "same.update"));
 }

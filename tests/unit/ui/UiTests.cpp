@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "EngineFixture.h"
@@ -433,6 +436,152 @@ TEST_F(UiTest, DrawingSlicesFillsClipsAndFades) {
   EXPECT_EQ(item.clip->y, 500);
   EXPECT_EQ(item.clip->w, 540);
   EXPECT_EQ(item.clip->h, 100);
+}
+
+// An image keeps its mesh between frames; each change must still show in the next one. After
+// every change the drawn image must match a twin that has never been drawn, made with the same
+// settings.
+TEST_F(UiTest, AnImageDrawsAgainAfterEveryChangeOfWhatItShows) {
+  GameObject& shown = ui::makeImage(engine, *canvas, {.name = "Shown", .size = {400, 200}});
+  auto* img = shown.getComponent<UiImage>();
+  auto wide = std::make_shared<Texture>(128, 64);
+  auto tall = std::make_shared<Texture>(64, 128);
+  auto meshOf = [](UiImage& image) {
+    DrawList list;
+    UiDrawContext ctx{list, 960, Mat4{}, Color::white(), 0.5f};
+    image.populate(ctx);
+    std::pair<const Texture*, std::vector<DrawVertex>> out;
+    for (const DrawCommand& c : list.commands()) {
+      out.first = c.texture.get();
+      for (int i : c.indices) out.second.push_back(c.vertices[static_cast<std::size_t>(i)]);
+    }
+    return out;
+  };
+  using Mesh = decltype(meshOf(*img));
+  auto sameMesh = [](const Mesh& a, const Mesh& b) {
+    return a.first == b.first && a.second.size() == b.second.size() &&
+           std::equal(a.second.begin(), a.second.end(), b.second.begin(), [](const DrawVertex& x, const DrawVertex& y) {
+             return x.position == y.position && x.uv == y.uv && x.color == y.color;
+           });
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Step steps[] = {
+      {"a sprite", [&] { img->setTexture(wide); }},
+      {"nine-slice borders", [&] { img->border = {20, 20, 20, 20}, img->type = ImageType::Sliced; }},
+      {"filled to a third", [&] { img->type = ImageType::Filled, img->fillAmount = 0.33f; }},
+      {"filled further", [&] { img->fillAmount = 0.8f; }},
+      {"a new colour", [&] { img->color = {0.2f, 0.4f, 0.6f, 0.8f}; }},
+      {"resized", [&] { shown.getComponent<RectTransform>()->setSizeDelta({300, 260}); }},
+      {"simple with its aspect kept", [&] { img->type = ImageType::Simple, img->preserveAspect = true; }},
+      {"a sprite of another shape", [&] { img->setTexture(tall); }},
+      {"a gradient", [&] {
+         auto& g = shown.addComponent<UiGradient>();
+         g.colors[UiGradient::kTopLeft] = {1, 0, 0, 1};
+         g.apply();
+       }},
+      {"the gradient re-applied", [&] {
+         auto* g = shown.getComponent<UiGradient>();
+         g->colors[UiGradient::kBottomRight] = {0, 0, 1, 1};
+         g->apply();
+       }},
+      {"the gradient switched off", [&] { shown.getComponent<UiGradient>()->enabled = false; }},
+      {"no sprite", [&] { img->setTexture(nullptr); }},
+  };
+  Mesh before = meshOf(*img);
+  for (const Step& s : steps) {
+    s.change();
+    GameObject& twin = ui::makeImage(engine, *canvas, {.name = "Twin", .size = {1, 1}});
+    twin.getComponent<RectTransform>()->setSizeDelta(shown.getComponent<RectTransform>()->sizeDelta);
+    auto* t = twin.getComponent<UiImage>();
+    t->sprite = img->sprite;
+    t->border = img->border;
+    t->type = img->type;
+    t->fillAmount = img->fillAmount;
+    t->preserveAspect = img->preserveAspect;
+    t->color = img->color;
+    if (auto* g = shown.getComponent<UiGradient>()) {
+      auto& tg = twin.addComponent<UiGradient>();
+      tg.colors = g->appliedColors();
+      tg.apply();
+      tg.enabled = g->enabled;
+    }
+    const Mesh now = meshOf(*img);
+    EXPECT_TRUE(sameMesh(now, meshOf(*t))) << s.what;
+    EXPECT_FALSE(sameMesh(now, before)) << s.what << " changed nothing drawn";
+    before = now;
+    engine.destroy(twin);
+    backend.frames(1);
+  }
+}
+
+// What the canvas remembers of its objects (their components, whether they are shown) must
+// follow changes made after it has drawn them.
+TEST_F(UiTest, TheCanvasDrawsTheTreeAsItIsNow) {
+  GameObject& left = ui::makeNode(
+      engine, *canvas, {.name = "Left", .anchor = Anchor::TopLeft, .pivot = {0, 1}, .size = {200, 200}});
+  GameObject& right = ui::makeNode(
+      engine, *canvas, {.name = "Right", .anchor = Anchor::TopRight, .pivot = {1, 1}, .size = {200, 200}});
+  GameObject& dot = ui::makeImage(engine, left, {.name = "Dot", .anchor = Anchor::Stretch, .size = {0, 0}});
+  auto draw = [&] {
+    DrawList list;
+    canvas->getComponent<Canvas>()->drawOverlay(list, 540, 960);
+    return list.commands().empty() ? std::vector<DrawVertex>{} : list.commands()[0].vertices;
+  };
+  ASSERT_EQ(draw().size(), 4u);
+  EXPECT_NEAR(draw()[0].position.x, 0, 0.01f) << "on the left";
+
+  left.addComponent<CanvasGroup>().alpha = 0.25f;
+  EXPECT_NEAR(draw()[0].color.a, 0.25f, 1e-6f) << "a group added after the first draw fades it";
+
+  dot.transform().setParent(&right.transform());
+  backend.frames(1);
+  ASSERT_EQ(draw().size(), 4u);
+  EXPECT_NEAR(draw()[0].position.x, 440, 0.01f) << "moved under the right node, it fills that one";
+  EXPECT_NEAR(draw()[0].color.a, 1, 1e-6f) << "and the left node's group no longer fades it";
+
+  right.setActive(false);
+  EXPECT_TRUE(draw().empty()) << "its new parent hidden";
+  right.setActive(true);
+  right.getComponent<RectTransform>()->setSizeDelta({400, 400});
+  ASSERT_EQ(draw().size(), 4u);
+  EXPECT_NEAR(draw()[0].position.x, 340, 0.01f) << "its parent grown";
+  dot.removeComponent(*dot.getComponent<UiImage>());
+  EXPECT_TRUE(draw().empty()) << "its image removed";
+}
+
+// The layout pass remembers the tree it walks; a change of shape, order or components must
+// still be laid out.
+TEST_F(UiTest, LayoutFollowsGroupsAddedAndChildrenReordered) {
+  GameObject& row = ui::makeNode(
+      engine, *canvas, {.name = "Row", .anchor = Anchor::TopLeft, .pivot = {0, 1}, .size = {600, 100}});
+  GameObject& a = ui::makeNode(engine, row, {.name = "A", .size = {100, 100}});
+  GameObject& b = ui::makeNode(engine, row, {.name = "B", .size = {200, 100}});
+  auto layout = [&] { canvas->getComponent<Canvas>()->layoutNow(); };
+  layout();
+  EXPECT_NEAR(topLeftRect(a).x, 125, 0.01f) << "without a group both sit in the middle";
+  EXPECT_NEAR(topLeftRect(b).x, 100, 0.01f);
+
+  auto& group = row.addComponent<HorizontalLayoutGroup>();
+  group.fitWidth = false;
+  layout();
+  EXPECT_NEAR(topLeftRect(a).x, 0, 0.01f) << "a group added later arranges the row";
+  EXPECT_NEAR(topLeftRect(b).x, 50, 0.01f);
+
+  b.transform().setAsFirstSibling();
+  layout();
+  EXPECT_NEAR(topLeftRect(b).x, 0, 0.01f) << "reordered";
+  EXPECT_NEAR(topLeftRect(a).x, 100, 0.01f);
+
+  GameObject& c = ui::makeNode(engine, *canvas, {.name = "C", .size = {100, 100}});
+  c.transform().setParent(&row.transform());
+  layout();
+  EXPECT_NEAR(topLeftRect(c).x, 150, 0.01f) << "a child moved in joins the end of the row";
+  a.setActive(false);
+  layout();
+  EXPECT_NEAR(topLeftRect(c).x, 100, 0.01f) << "a hidden child leaves the row";
 }
 
 struct TriggerLog : Component, TriggerHandler {
