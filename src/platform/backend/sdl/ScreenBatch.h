@@ -2,10 +2,12 @@
 // commands SDL draws and then drawn a band of rows at a time: every layer of a band is blended
 // while its rows are still in the processor's cache, instead of each full-screen layer passing
 // over the whole screen in memory (at 1080 x 1920 a screen is 8 MiB, several times the cache).
+// What a later opaque piece covers is not drawn at all.
 #pragma once
 #include <SDL.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/backend/sdl/SdlGradientFill.h"
@@ -23,7 +25,7 @@ class ScreenBatch {
 
   bool empty() const { return ops_.empty(); }
   // Draws everything gathered, in order, band by band, and forgets it.
-  void draw(const SurfacePixels& screen, SdlGradientFill& gradients);
+  void draw(const SurfacePixels& screen);
 
  private:
   enum class Kind { Fill, Image, Gradient };
@@ -34,9 +36,20 @@ class ScreenBatch {
     const std::uint32_t* pixels = nullptr;
     bool opaque = false;
     SdlGradientFill::Quad quad{};
+    bool hides() const;  // every pixel it draws replaces what was there
   };
+  // Pieces of a band at least this large (in pixels) hide what is under them, and are looked
+  // for under pieces at least kLargeHidden large; smaller ones are not worth the search.
+  static constexpr long kLargeHider = 32 * 32, kLargeHidden = 64 * 64;
   void add(Op op);
+  void drawPart(const Op& op, const SDL_Rect& part, const SurfacePixels& screen);
+  void drawUncovered(const Op& op, const SDL_Rect& part, const SurfacePixels& screen);
+  void drawGradientRow(const Op& op, int y, int x0, int x1, const SurfacePixels& screen);
   std::vector<Op> ops_;
+  std::vector<std::pair<std::size_t, SDL_Rect>> hiders_;  // of the band being drawn, with their op's place
+  std::vector<SDL_Rect> above_;                           // the hiders over the op being drawn
+  std::vector<std::pair<int, int>> spans_;                // columns covered on one row
+  std::vector<std::uint32_t> row_;                        // a gradient's row on its way in
 };
 
 }  // namespace hb::platform

@@ -70,10 +70,6 @@ std::array<int, 4> byteOrderOf(Uint32 pixelFormat) {
   return at;
 }
 
-bool opaque(const SdlGradientFill::Quad& q) {
-  return std::all_of(q.corners.begin(), q.corners.end(), [](SDL_Color c) { return c.a == 255; });
-}
-
 std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L)); }
 
 }  // namespace
@@ -214,22 +210,15 @@ void SdlGradientFill::draw(const Quad& quad, const SDL_Rect& visible, Uint32 tar
   if (Filled* f = filledFor(quad, area, format, frame)) SDL_RenderCopy(renderer_, f->texture, nullptr, &area);
 }
 
-void SdlGradientFill::draw(const Quad& quad, const SDL_Rect& visible, const SurfacePixels& screen) {
-  SDL_Rect area{}, inside{};
-  const SDL_Rect whole{0, 0, screen.width(), screen.height()};
-  if (quad.dst.w <= 0 || quad.dst.h <= 0 || !SDL_IntersectRect(&visible, &whole, &inside) ||
-      !SDL_IntersectRect(&quad.dst, &inside, &area))
-    return;
-  // Filled and blended a row at a time, while the row is still in the cache.
+void SdlGradientFill::screenRow(const Quad& quad, const SurfacePixels& screen, int y, int x0, int x1, std::uint32_t* out) {
   const std::optional<Quad> ready = premultipliedEvenly(quad);
   const Quad& filled = ready ? *ready : quad;
-  const Halves h = halvesOf(filled);
-  row_.resize(static_cast<std::size_t>(area.w));
-  for (int row = 0; row < area.h; ++row) {
-    fillRow(h, filled, area, row, screen.byteOrder(), reinterpret_cast<std::uint8_t*>(row_.data()));
-    if (!ready) screen.premultiply(row_.data(), area.w);
-    screen.draw(row_.data(), area.w, SDL_Rect{area.x, area.y + row, area.w, 1}, area, opaque(quad));
-  }
+  fillRow(halvesOf(filled), filled, SDL_Rect{x0, y, x1 - x0, 1}, 0, screen.byteOrder(), reinterpret_cast<std::uint8_t*>(out));
+  if (!ready) screen.premultiply(out, x1 - x0);
+}
+
+bool SdlGradientFill::opaque(const Quad& quad) {
+  return std::all_of(quad.corners.begin(), quad.corners.end(), [](SDL_Color c) { return c.a == 255; });
 }
 
 void SdlGradientFill::dropUnusedSince(std::uint64_t frame) {

@@ -32,10 +32,12 @@ class SdlGradientFill {
   // are in `targetFormat` (filled in the same format, the copy is a plain copy). A quad drawn the
   // frame before with the same colours is copied from what was filled then.
   void draw(const Quad& quad, const SDL_Rect& visible, Uint32 targetFormat, std::uint64_t frame);
-  // The same, straight into the pixels of the screen (which SDL has no commands queued for),
-  // filled anew each time: a moving gradient is filled every frame anyway, and filling a row
-  // costs about as much as reading it back from a copy would.
-  void draw(const Quad& quad, const SDL_Rect& visible, const SurfacePixels& screen);
+  // Columns [x0, x1) of screen row `y` of the quad (all inside it), premultiplied and in the
+  // screen's format, into `out`: for drawing straight into the screen's pixels, where a moving
+  // gradient is filled every frame anyway and filling a row costs about what reading it back
+  // from a copy would.
+  static void screenRow(const Quad& quad, const SurfacePixels& screen, int y, int x0, int x1, std::uint32_t* out);
+  static bool opaque(const Quad& quad);
   // Lets go of what the frames since `frame` did not draw.
   void dropUnusedSince(std::uint64_t frame);
   // Every texture is gone (the renderer's device was reset).
@@ -60,7 +62,6 @@ class SdlGradientFill {
 
   SDL_Renderer* renderer_;
   std::vector<Filled> filled_;
-  std::vector<std::uint32_t> row_;  // a row on its way into the screen
 };
 
 }  // namespace hb::platform

@@ -548,7 +548,7 @@ void SdlRenderer::setScreenSurface(SDL_Surface* surface) {
 void SdlRenderer::drawBatch() {
   if (batch_.empty()) return;
   SDL_RenderFlush(renderer_);  // what SDL was given before goes under
-  batch_.draw(*screen_, gradients_);
+  batch_.draw(*screen_);
 }
 
 void SdlRenderer::execute(const std::vector<RenderPass>& passes, int width, int height, std::uint64_t frame) {
