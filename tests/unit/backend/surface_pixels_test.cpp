@@ -92,8 +92,9 @@ TEST(SurfacePixels, PacksPremultipliedAndFillsInTheSurfacesOwnByteOrder) {
   }
 }
 
-// A frame with every kind of thing the renderer draws into the screen itself, and a turned
-// triangle between them that SDL draws: the same frame drawn by SDL alone must look the same.
+// A frame with every kind of thing the renderer draws into the screen itself, opaque pieces over
+// others, and a turned quad between them that SDL draws: the same frame drawn by SDL alone must
+// look the same.
 // Tall enough for several bands of rows, on a screen with alpha and on one without (a window's).
 TEST(SurfacePixels, FramesDrawnIntoTheScreenLookLikeSdlsOwn) {
   constexpr int kW = 48, kH = 6000;
@@ -122,7 +123,8 @@ TEST(SurfacePixels, FramesDrawnIntoTheScreenLookLikeSdlsOwn) {
                       {0, 1, 2, 0, 2, 3});
     quad(image, 2, 100, 46, 5900, Color::white());
     quad(plain, 10, 3000, 40, 5000, Color{1, 1, 1, 0.8f});
-    quad(nullptr, 0, 1500, 48, 1700, Color{1, 1, 0, 0.5f});
+    quad(nullptr, 20, 1300, 30, 1600, Color{0, 0, 0, 1});  // covers what is under it, across two bands
+    quad(nullptr, 0, 1500, 48, 1700, Color{1, 1, 0, 0.5f});  // and is seen through this
     const Vec2 turned[4] = {{24, 2000}, {44, 2600}, {24, 3200}, {4, 2600}};
     list.addQuad(nullptr, turned, Color{0, 0, 0, 0.6f});
     list.pushClip({0, 4000, 30, 1000});
