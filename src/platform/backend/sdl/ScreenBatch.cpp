@@ -33,7 +33,7 @@ bool ScreenBatch::Op::hides() const {
   switch (kind) {
     case Kind::Fill: return color.a == 255;
     case Kind::Image: return opaque;
-    case Kind::Gradient: return SdlGradientFill::opaque(quad);
+    case Kind::Gradient: return opaque;
   }
   return false;
 }
@@ -53,33 +53,41 @@ void ScreenBatch::drawPart(const Op& op, const SDL_Rect& part, const SurfacePixe
 // columns [x0, x1) at least.
 void ScreenBatch::drawGradientRow(const Op& op, int y, int x0, int x1, const SurfacePixels& screen) {
   SdlGradientFill::screenRow(op.quad, screen, y, x0, x1, row_.data());
-  const SDL_Rect span{x0, y, x1 - x0, 1};
-  screen.draw(row_.data(), span.w, span, span, SdlGradientFill::opaque(op.quad));
+  screen.drawSpan(row_.data(), x0, y, x1 - x0, op.opaque);
 }
 
-// Draws the row spans of `part` that none of `above` (opaque, drawn later) covers.
+// Draws the row spans of `part` that none of `above_` (opaque, drawn later) covers.
 void ScreenBatch::drawUncovered(const Op& op, const SDL_Rect& part, const SurfacePixels& screen) {
   if (op.kind == Kind::Gradient) row_.resize(static_cast<std::size_t>(part.w));
   const int end = part.x + part.w;
   for (int y = part.y; y < part.y + part.h; ++y) {
-    spans_.clear();
+    covered_.clear();
     for (const SDL_Rect& r : above_)
-      if (y >= r.y && y < r.y + r.h) spans_.emplace_back(r.x, r.x + r.w);
-    std::sort(spans_.begin(), spans_.end());
+      if (y >= r.y && y < r.y + r.h) covered_.emplace_back(r.x, r.x + r.w);
+    std::sort(covered_.begin(), covered_.end());
+    spans_.clear();
     int x = part.x;
-    auto draw = [&](int from, int to) {
-      if (from >= to) return;
-      if (op.kind == Kind::Gradient)
-        drawGradientRow(op, y, from, to, screen);
-      else
-        drawPart(op, SDL_Rect{from, y, to - from, 1}, screen);
-    };
-    for (const auto& [from, to] : spans_) {
-      draw(x, std::min(from, end));
+    for (const auto& [from, to] : covered_) {
+      if (std::min(from, end) > x) spans_.emplace_back(x, std::min(from, end));
       x = std::max(x, to);
       if (x >= end) break;
     }
-    draw(x, end);
+    if (x < end) spans_.emplace_back(x, end);
+    if (spans_.empty()) continue;
+    // A gradient's row is filled once, from the first span to the last (a fill costs less than
+    // setting one up), and only the spans go into the screen.
+    const int first = spans_.front().first;
+    if (op.kind == Kind::Gradient) SdlGradientFill::screenRow(op.quad, screen, y, first, spans_.back().second, row_.data());
+    for (const auto& [from, to] : spans_) {
+      switch (op.kind) {
+        case Kind::Fill: screen.fillSpan(op.packed, op.color.a, from, y, to - from); break;
+        case Kind::Image:
+          screen.drawSpan(op.pixels + static_cast<std::ptrdiff_t>(y - op.dst.y) * op.dst.w + (from - op.dst.x), from, y, to - from,
+                          op.opaque);
+          break;
+        case Kind::Gradient: screen.drawSpan(row_.data() + (from - first), from, y, to - from, op.opaque); break;
+      }
+    }
   }
 }
 
@@ -89,6 +97,12 @@ void ScreenBatch::draw(const SurfacePixels& screen) {
   for (const Op& op : ops_) {
     top = std::min(top, op.visible.y);
     bottom = std::max(bottom, op.visible.y + op.visible.h);
+  }
+  top = std::max(top, 0);  // every band, and so every part drawn, lies inside the screen
+  bottom = std::min(bottom, screen.height());
+  for (Op& op : ops_) {
+    if (op.kind == Kind::Fill) op.packed = screen.pack(op.color);
+    if (op.kind == Kind::Gradient) op.opaque = SdlGradientFill::opaque(op.quad);
   }
   auto area = [](const SDL_Rect& r) { return static_cast<long>(r.w) * r.h; };
   const int rows = std::max(8, kBandBytes / std::max(1, screen.width() * 4));

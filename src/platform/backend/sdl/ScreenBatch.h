@@ -34,8 +34,9 @@ class ScreenBatch {
     SDL_Rect dst, visible;  // visible: inside the screen and dst already
     SDL_Color color{};
     const std::uint32_t* pixels = nullptr;
-    bool opaque = false;
+    bool opaque = false;  // an image's or a gradient's every pixel
     SdlGradientFill::Quad quad{};
+    std::uint32_t packed = 0;  // a fill's colour in the screen's format, once it is known
     bool hides() const;  // every pixel it draws replaces what was there
   };
   // Pieces of a band at least this large (in pixels) hide what is under them, and are looked
@@ -43,12 +44,12 @@ class ScreenBatch {
   static constexpr long kLargeHider = 32 * 32, kLargeHidden = 64 * 64;
   void add(Op op);
   void drawPart(const Op& op, const SDL_Rect& part, const SurfacePixels& screen);
-  void drawUncovered(const Op& op, const SDL_Rect& part, const SurfacePixels& screen);
+  void drawUncovered(const Op& op, const SDL_Rect& part, const SurfacePixels& screen);  // of above_
   void drawGradientRow(const Op& op, int y, int x0, int x1, const SurfacePixels& screen);
   std::vector<Op> ops_;
   std::vector<std::pair<std::size_t, SDL_Rect>> hiders_;  // of the band being drawn, with their op's place
   std::vector<SDL_Rect> above_;                           // the hiders over the op being drawn
-  std::vector<std::pair<int, int>> spans_;                // columns covered on one row
+  std::vector<std::pair<int, int>> covered_, spans_;      // columns covered on one row, and left
   std::vector<std::uint32_t> row_;                        // a gradient's row on its way in
 };
 

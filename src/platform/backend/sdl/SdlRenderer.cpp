@@ -575,16 +575,21 @@ void SdlRenderer::execute(const std::vector<RenderPass>& passes, int width, int 
     }
     SDL_SetRenderTarget(renderer_, target);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    if (pass.clearColor) {
-      SDL_Color c = toSdl(*pass.clearColor);
-      SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-      SDL_RenderClear(renderer_);
-    }
     // Render targets and the canvas are RGBA32 textures; else the screen's own format.
     targetFormat_ = targetEntry || useCanvas_ ? Uint32{SDL_PIXELFORMAT_RGBA32} : screenFormat_;
     direct_ = !targetEntry && screen_ && screen_->format() == targetFormat_;
     passWidth_ = targetEntry ? targetEntry->width : (useCanvas_ ? canvasW_ : width);
     passHeight_ = targetEntry ? targetEntry->height : (useCanvas_ ? canvasH_ : height);
+    if (pass.clearColor) {
+      const SDL_Color c = toSdl(*pass.clearColor);
+      const SDL_Rect whole{0, 0, passWidth_, passHeight_};
+      if (direct_ && c.a == 255) {
+        batch_.fill(c, whole, whole);  // not drawn at all where an opaque background covers it
+      } else {
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderClear(renderer_);
+      }
+    }
     drawList(pass.list);
     drawBatch();
     if (targetEntry) {

@@ -177,33 +177,41 @@ std::optional<SDL_Rect> SurfacePixels::clipped(const SDL_Rect& dst, const SDL_Re
   return area;
 }
 
+void SurfacePixels::drawSpan(const std::uint32_t* pixels, int x, int y, int n, bool opaque) const {
+  std::uint32_t* d = row(y) + x;
+  if (opaque)
+    std::memcpy(d, pixels, static_cast<std::size_t>(n) * 4);
+  else
+    blendRow(d, pixels, n, 8 * byteOf_[3]);
+}
+
+void SurfacePixels::fillSpan(std::uint32_t packed, std::uint8_t alpha, int x, int y, int n) const {
+  std::uint32_t* d = row(y) + x;
+  if (alpha == 255)
+    std::fill(d, d + n, packed);
+  else if (alpha != 0)
+    blendColorRow(d, packed, 255u - alpha, n);
+}
+
 void SurfacePixels::draw(const std::uint32_t* image, int stride, const SDL_Rect& dst, const SDL_Rect& visible, bool opaque) const {
   const std::optional<SDL_Rect> area = clipped(dst, visible);
   if (!area) return;
-  const int alphaShift = 8 * byteOf_[3];
-  for (int y = area->y; y < area->y + area->h; ++y) {
-    const std::uint32_t* s = image + static_cast<std::ptrdiff_t>(y - dst.y) * stride + (area->x - dst.x);
-    std::uint32_t* d = row(y) + area->x;
-    if (opaque)
-      std::memcpy(d, s, static_cast<std::size_t>(area->w) * 4);
-    else
-      blendRow(d, s, area->w, alphaShift);
-  }
+  for (int y = area->y; y < area->y + area->h; ++y)
+    drawSpan(image + static_cast<std::ptrdiff_t>(y - dst.y) * stride + (area->x - dst.x), area->x, y, area->w, opaque);
+}
+
+std::uint32_t SurfacePixels::pack(SDL_Color color) const {
+  const std::uint8_t rgba[4] = {color.r, color.g, color.b, color.a};
+  std::uint32_t packed = 0;
+  pack(rgba, &packed, 1);
+  return packed;
 }
 
 void SurfacePixels::fill(SDL_Color color, const SDL_Rect& dst, const SDL_Rect& visible) const {
   const std::optional<SDL_Rect> area = clipped(dst, visible);
   if (!area || color.a == 0) return;
-  const std::uint8_t rgba[4] = {color.r, color.g, color.b, color.a};
-  std::uint32_t packed = 0;
-  pack(rgba, &packed, 1);
-  for (int y = area->y; y < area->y + area->h; ++y) {
-    std::uint32_t* d = row(y) + area->x;
-    if (color.a == 255)
-      std::fill(d, d + area->w, packed);
-    else
-      blendColorRow(d, packed, 255u - color.a, area->w);
-  }
+  const std::uint32_t packed = pack(color);
+  for (int y = area->y; y < area->y + area->h; ++y) fillSpan(packed, color.a, area->x, y, area->w);
 }
 
 }  // namespace hb::platform

@@ -40,6 +40,12 @@ class SurfacePixels {
   // `dst` in one straight colour, blended unless opaque.
   void fill(SDL_Color color, const SDL_Rect& dst, const SDL_Rect& visible) const;
 
+  // The same for columns [x, x + n) of row y alone, which the caller has kept inside the
+  // surface: `pixels` are the span's own, `packed` a colour as pack(color) gives it.
+  void drawSpan(const std::uint32_t* pixels, int x, int y, int n, bool opaque) const;
+  void fillSpan(std::uint32_t packed, std::uint8_t alpha, int x, int y, int n) const;
+  std::uint32_t pack(SDL_Color color) const;
+
  private:
   SurfacePixels(SDL_Surface* surface, std::array<int, 4> byteOf) : surface_(surface), byteOf_(byteOf), format_(surface->format->format) {}
   std::uint32_t* row(int y) const;
