@@ -26,7 +26,8 @@ void ScreenBatch::image(const std::uint32_t* pixels, bool opaque, const SDL_Rect
 }
 
 void ScreenBatch::gradient(const SdlGradientFill::Quad& quad, const SDL_Rect& visible) {
-  add({Kind::Gradient, quad.dst, visible, {}, nullptr, false, quad});
+  const SdlGradientFill::ScreenQuad ready = SdlGradientFill::forScreen(quad);
+  add({Kind::Gradient, quad.dst, visible, {}, nullptr, ready.opaque, ready});
 }
 
 bool ScreenBatch::Op::hides() const {
@@ -100,10 +101,8 @@ void ScreenBatch::draw(const SurfacePixels& screen) {
   }
   top = std::max(top, 0);  // every band, and so every part drawn, lies inside the screen
   bottom = std::min(bottom, screen.height());
-  for (Op& op : ops_) {
+  for (Op& op : ops_)
     if (op.kind == Kind::Fill) op.packed = screen.pack(op.color);
-    if (op.kind == Kind::Gradient) op.opaque = SdlGradientFill::opaque(op.quad);
-  }
   auto area = [](const SDL_Rect& r) { return static_cast<long>(r.w) * r.h; };
   const int rows = std::max(8, kBandBytes / std::max(1, screen.width() * 4));
   for (int y = top; y < bottom; y += rows) {

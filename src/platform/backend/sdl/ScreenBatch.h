@@ -35,7 +35,7 @@ class ScreenBatch {
     SDL_Color color{};
     const std::uint32_t* pixels = nullptr;
     bool opaque = false;  // an image's or a gradient's every pixel
-    SdlGradientFill::Quad quad{};
+    SdlGradientFill::ScreenQuad quad{};
     std::uint32_t packed = 0;  // a fill's colour in the screen's format, once it is known
     bool hides() const;  // every pixel it draws replaces what was there
   };

@@ -123,6 +123,12 @@ void fillLine(std::uint8_t* px, const std::int32_t start[4], const std::int32_t 
     for (int k = 0; k < 4; ++k) px[x * 4 + k] = static_cast<std::uint8_t>((start[k] + step[k] * x) >> 16);
 }
 
+// v rounded to the nearest whole number, halves away from zero (std::lround, without its call).
+inline std::int32_t nearest(float v) {
+  const double d = static_cast<double>(v);
+  return static_cast<std::int32_t>(d >= 0 ? d + 0.5 : d - 0.5);
+}
+
 // Row `row` of `area` (the part of the quad drawn, in target pixels) into `out`, with red, green,
 // blue and alpha in the bytes `at` gives.
 void fillRow(const Halves& h, const SdlGradientFill::Quad& quad, const SDL_Rect& area, int row, const std::array<int, 4>& at,
@@ -148,8 +154,8 @@ void fillRow(const Halves& h, const SdlGradientFill::Quad& quad, const SDL_Rect&
     for (int k = 0; k < 4; ++k) {
       constexpr std::int32_t kLow = 0, kHigh = (256 << 16) - 1;
       const int b = at[k];
-      start[b] = static_cast<std::int32_t>(std::lround((p.base.v[k] + s * p.ds.v[k] + t * p.dt.v[k]) * 65536.0f)) + 32768;
-      step[b] = static_cast<std::int32_t>(std::lround(p.ds.v[k] * invW * 65536.0f));
+      start[b] = nearest((p.base.v[k] + s * p.ds.v[k] + t * p.dt.v[k]) * 65536.0f) + 32768;
+      step[b] = nearest(p.ds.v[k] * invW * 65536.0f);
       // A straight line stays between its ends: keeping both ends inside 0..255 keeps every
       // pixel between them inside too, with no clamp in the loop.
       start[b] = std::clamp(start[b], kLow, kHigh);
@@ -210,11 +216,14 @@ void SdlGradientFill::draw(const Quad& quad, const SDL_Rect& visible, Uint32 tar
   if (Filled* f = filledFor(quad, area, format, frame)) SDL_RenderCopy(renderer_, f->texture, nullptr, &area);
 }
 
-void SdlGradientFill::screenRow(const Quad& quad, const SurfacePixels& screen, int y, int x0, int x1, std::uint32_t* out) {
+SdlGradientFill::ScreenQuad SdlGradientFill::forScreen(const Quad& quad) {
   const std::optional<Quad> ready = premultipliedEvenly(quad);
-  const Quad& filled = ready ? *ready : quad;
-  fillRow(halvesOf(filled), filled, SDL_Rect{x0, y, x1 - x0, 1}, 0, screen.byteOrder(), reinterpret_cast<std::uint8_t*>(out));
-  if (!ready) screen.premultiply(out, x1 - x0);
+  return {ready ? *ready : quad, ready.has_value(), opaque(quad)};
+}
+
+void SdlGradientFill::screenRow(const ScreenQuad& q, const SurfacePixels& screen, int y, int x0, int x1, std::uint32_t* out) {
+  fillRow(halvesOf(q.quad), q.quad, SDL_Rect{x0, y, x1 - x0, 1}, 0, screen.byteOrder(), reinterpret_cast<std::uint8_t*>(out));
+  if (!q.premultiplied) screen.premultiply(out, x1 - x0);
 }
 
 bool SdlGradientFill::opaque(const Quad& quad) {

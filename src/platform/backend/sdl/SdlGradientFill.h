@@ -32,11 +32,19 @@ class SdlGradientFill {
   // are in `targetFormat` (filled in the same format, the copy is a plain copy). A quad drawn the
   // frame before with the same colours is copied from what was filled then.
   void draw(const Quad& quad, const SDL_Rect& visible, Uint32 targetFormat, std::uint64_t frame);
+  // A quad made ready to be drawn straight into the screen's pixels, where a moving gradient is
+  // filled every frame anyway and filling a row costs about what reading it back from a copy
+  // would: its corners premultiplied when they share one alpha (the colours are then as linear
+  // as straight ones), else each row premultiplied once filled.
+  struct ScreenQuad {
+    Quad quad;
+    bool premultiplied = false;
+    bool opaque = false;
+  };
+  static ScreenQuad forScreen(const Quad& quad);
   // Columns [x0, x1) of screen row `y` of the quad (all inside it), premultiplied and in the
-  // screen's format, into `out`: for drawing straight into the screen's pixels, where a moving
-  // gradient is filled every frame anyway and filling a row costs about what reading it back
-  // from a copy would.
-  static void screenRow(const Quad& quad, const SurfacePixels& screen, int y, int x0, int x1, std::uint32_t* out);
+  // screen's format, into `out`.
+  static void screenRow(const ScreenQuad& quad, const SurfacePixels& screen, int y, int x0, int x1, std::uint32_t* out);
   static bool opaque(const Quad& quad);
   // Lets go of what the frames since `frame` did not draw.
   void dropUnusedSince(std::uint64_t frame);
