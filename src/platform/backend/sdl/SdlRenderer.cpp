@@ -13,7 +13,9 @@ namespace hb::platform {
 namespace {
 
 SDL_Color toSdl(Color c) {
-  auto ch = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+  // Rounded to nearest as std::lround would (the value is never negative), without its call:
+  // every vertex of a frame comes through here.
+  auto ch = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
   return {ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
 }
 
