@@ -44,6 +44,8 @@ class DrawList {
                                      std::span<const int> indices);
   void pushClip(ClipRect r);  // intersected with the current clip
   void popClip();
+  // What the next draw is clipped to, if anything.
+  const ClipRect* currentClip() const { return clips_.empty() ? nullptr : &clips_.back(); }
   const std::vector<DrawCommand>& commands() const { return commands_; }
   void clear() {
     commands_.clear();

@@ -13,6 +13,22 @@
 
 namespace hb::platform {
 
+bool UiDrawContext::clippedAway(Rect local) const {
+  const ClipRect* clip = list.currentClip();
+  if (!clip) return false;
+  const Vec2 corners[4] = {toScreen({local.x, local.y}), toScreen({local.xMax(), local.y}), toScreen({local.x, local.yMax()}),
+                           toScreen({local.xMax(), local.yMax()})};
+  float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+  for (const Vec2& c : corners) {
+    x0 = std::min(x0, c.x);
+    x1 = std::max(x1, c.x);
+    y0 = std::min(y0, c.y);
+    y1 = std::max(y1, c.y);
+  }
+  return x1 <= static_cast<float>(clip->x) || x0 >= static_cast<float>(clip->x + clip->w) || y1 <= static_cast<float>(clip->y) ||
+         y0 >= static_cast<float>(clip->y + clip->h);
+}
+
 void UiDrawContext::quad(const std::shared_ptr<const Texture>& tex, Rect r, Color c, Vec2 uvMin, Vec2 uvMax) const {
   Vec2 corners[4] = {toScreen({r.x, r.yMax()}), toScreen({r.xMax(), r.yMax()}), toScreen({r.xMax(), r.y}),
                      toScreen({r.x, r.y})};

@@ -30,6 +30,9 @@ struct UiDrawContext {
     Vec3 w = matrix.transformPoint({local.x, local.y, 0});
     return {w.x, screenHeight - w.y};
   }
+  // Whether a rectangle of local space lies wholly outside the clip the list draws in (the
+  // tiles of a scrolled grid beyond its mask): what a graphic draws inside it cannot show.
+  bool clippedAway(Rect local) const;
   // A rectangle of local space with one colour; uv (0,0) is the texture's top-left corner.
   void quad(const std::shared_ptr<const Texture>& tex, Rect local, Color c, Vec2 uvMin = {0, 0},
             Vec2 uvMax = {1, 1}) const;

@@ -46,7 +46,8 @@ void UiImage::populate(UiDrawContext& ctx) {
   RectTransform* rt = rectTransform();
   if (!rt) return;
   const Rect r = rt->rect();
-  if (r.w <= 0 || r.h <= 0) return;
+  // An image draws inside its rectangle: one beyond the mask it is drawn in costs nothing.
+  if (r.w <= 0 || r.h <= 0 || ctx.clippedAway(r)) return;
   const UiGradient* grad = gameObject().getComponent<UiGradient>();
   // Invisible press catchers (scroll backgrounds, overlays faded out) cost no geometry.
   if (color.a <= 0 && !grad) return;

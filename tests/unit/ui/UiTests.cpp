@@ -552,6 +552,34 @@ TEST_F(UiTest, TheCanvasDrawsTheTreeAsItIsNow) {
   EXPECT_TRUE(draw().empty()) << "its image removed";
 }
 
+// Inside a mask, an image wholly beyond it draws nothing (the tiles of a scrolled grid); one
+// that reaches in, or moves in, draws; without the mask every image draws.
+TEST_F(UiTest, ImagesBeyondTheirMaskDrawNothingUntilTheyComeIntoIt) {
+  GameObject& view = ui::makeNode(
+      engine, *canvas, {.name = "View", .anchor = Anchor::TopLeft, .pivot = {0, 1}, .size = {200, 200}});
+  auto& mask = view.addComponent<RectMask2D>();
+  auto image = [&](const char* name, float x) -> GameObject& {
+    return ui::makeImage(engine, view, {.name = name, .anchor = Anchor::TopLeft, .pivot = {0, 1}, .anchoredPosition = {x, 0},
+                                        .size = {100, 100}});
+  };
+  image("Inside", 0);
+  image("Across", 150);
+  GameObject& beyond = image("Beyond", 300);
+  auto corners = [&] {
+    DrawList list;
+    canvas->getComponent<Canvas>()->drawOverlay(list, 540, 960);
+    std::size_t n = 0;
+    for (const DrawCommand& c : list.commands()) n += c.vertices.size();
+    return n;
+  };
+  EXPECT_EQ(corners(), 8u) << "the image beyond the mask is left out";
+  beyond.getComponent<RectTransform>()->setAnchoredPosition({100, -100});
+  EXPECT_EQ(corners(), 12u) << "moved into the mask, it draws";
+  beyond.getComponent<RectTransform>()->setAnchoredPosition({300, 0});
+  mask.enabled = false;
+  EXPECT_EQ(corners(), 12u) << "with no mask, nothing is left out";
+}
+
 // The layout pass remembers the tree it walks; a change of shape, order or components must
 // still be laid out.
 TEST_F(UiTest, LayoutFollowsGroupsAddedAndChildrenReordered) {
