@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#if defined(__SSE2__)
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -102,12 +104,48 @@ namespace {
 
 // `count` pixels from `start` by `step` a pixel, four channels in 16.16 fixed point in the
 // order of the pixel's bytes. Every value stays inside 0..255 (see fillRow).
-void fillLine(std::uint8_t* px, const std::int32_t start[4], const std::int32_t step[4], int count) {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// Eight pixels at a time, two to a vector, where the processor has AVX2: the same sums. Returns
+// how many pixels it did.
+__attribute__((target("avx2"))) int fillLineAvx2(std::uint8_t* px, const std::int32_t start[4], const std::int32_t step[4],
+                                                 int count) {
+  const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(start));
+  const __m128i one = _mm_loadu_si128(reinterpret_cast<const __m128i*>(step));
+  const __m256i two = _mm256_broadcastsi128_si256(_mm_slli_epi32(one, 1)), eight = _mm256_slli_epi32(two, 2);
+  __m256i p0 = _mm256_inserti128_si256(_mm256_castsi128_si256(first), _mm_add_epi32(first, one), 1);  // pixels 0 and 1
+  __m256i p1 = _mm256_add_epi32(p0, two), p2 = _mm256_add_epi32(p1, two), p3 = _mm256_add_epi32(p2, two);
+  // The packs work within each half: the pixels come out 0 2 4 6 1 3 5 7.
+  const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
   int x = 0;
+  for (; x + 8 <= count; x += 8) {
+    const __m256i lo = _mm256_packs_epi32(_mm256_srli_epi32(p0, 16), _mm256_srli_epi32(p1, 16));
+    const __m256i hi = _mm256_packs_epi32(_mm256_srli_epi32(p2, 16), _mm256_srli_epi32(p3, 16));
+    const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(lo, hi), order);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(px + static_cast<std::ptrdiff_t>(x) * 4), bytes);
+    p0 = _mm256_add_epi32(p0, eight);
+    p1 = _mm256_add_epi32(p1, eight);
+    p2 = _mm256_add_epi32(p2, eight);
+    p3 = _mm256_add_epi32(p3, eight);
+  }
+  _mm256_zeroupper();  // the SSE code after it would otherwise run several times slower
+  return x;
+}
+bool hasAvx2() {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  return avx2;
+}
+#else
+int fillLineAvx2(std::uint8_t*, const std::int32_t*, const std::int32_t*, int) { return 0; }
+bool hasAvx2() { return false; }
+#endif
+
+void fillLine(std::uint8_t* px, const std::int32_t start[4], const std::int32_t step[4], int count) {
+  int x = hasAvx2() ? fillLineAvx2(px, start, step, count) : 0;
 #if defined(__SSE2__)
   // Four pixels at a time, each in a lane of four channels: exactly the sums the loop below makes.
+  const std::int32_t from[4] = {start[0] + step[0] * x, start[1] + step[1] * x, start[2] + step[2] * x, start[3] + step[3] * x};
   const __m128i one = _mm_loadu_si128(reinterpret_cast<const __m128i*>(step)), four = _mm_slli_epi32(one, 2);
-  __m128i p0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(start));
+  __m128i p0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
   __m128i p1 = _mm_add_epi32(p0, one), p2 = _mm_add_epi32(p1, one), p3 = _mm_add_epi32(p2, one);
   for (; x + 4 <= count; x += 4) {
     const __m128i lo = _mm_packs_epi32(_mm_srli_epi32(p0, 16), _mm_srli_epi32(p1, 16));
