@@ -30,14 +30,7 @@ void ScreenBatch::gradient(const SdlGradientFill::Quad& quad, const SDL_Rect& vi
   add({Kind::Gradient, quad.dst, visible, {}, nullptr, ready.opaque, ready});
 }
 
-bool ScreenBatch::Op::hides() const {
-  switch (kind) {
-    case Kind::Fill: return color.a == 255;
-    case Kind::Image: return opaque;
-    case Kind::Gradient: return opaque;
-  }
-  return false;
-}
+bool ScreenBatch::Op::hides() const { return kind == Kind::Fill ? color.a == 255 : opaque; }
 
 void ScreenBatch::drawPart(const Op& op, const SDL_Rect& part, const SurfacePixels& screen) {
   switch (op.kind) {

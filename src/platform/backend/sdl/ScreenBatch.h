@@ -31,7 +31,7 @@ class ScreenBatch {
   enum class Kind { Fill, Image, Gradient };
   struct Op {
     Kind kind;
-    SDL_Rect dst, visible;  // visible: inside the screen and dst already
+    SDL_Rect dst, visible;  // visible: inside dst already (cut to the screen as it is drawn)
     SDL_Color color{};
     const std::uint32_t* pixels = nullptr;
     bool opaque = false;  // an image's or a gradient's every pixel
