@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "paint/RegionReference.h"
+#include "platform/core/Processor.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define HB_MATCH_COUNT_AVX2 1
@@ -159,7 +160,7 @@ std::span<const MatchCounter> matchCounters() {
   static const MatchCounter portable{"portable", countPortable}, plain{"plain", countPlain};
 #ifdef HB_MATCH_COUNT_AVX2
   static const MatchCounter withAvx2[] = {{"avx2", countAvx2}, portable, plain};
-  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt")) return withAvx2;
+  if (platform::hasAvx2() && __builtin_cpu_supports("popcnt")) return withAvx2;
 #endif
   static const MatchCounter without[] = {portable, plain};
   return without;

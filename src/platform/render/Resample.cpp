@@ -146,6 +146,23 @@ Image shrinkToFit(Image image, int maxSide) {
   return out;
 }
 
+namespace {
+
+// The two source pixels that destination pixel i of `size` reads along an axis of `srcSize`,
+// sampled at its centre, and how far it lies from the first towards the second.
+struct BilinearTap {
+  int first, second;
+  float toSecond;
+};
+BilinearTap bilinearTap(int i, int srcSize, int size) {
+  const float at = std::clamp((static_cast<float>(i) + 0.5f) * static_cast<float>(srcSize) / static_cast<float>(size) - 0.5f, 0.0f,
+                              static_cast<float>(srcSize - 1));
+  const int first = static_cast<int>(at);
+  return {first, std::min(first + 1, srcSize - 1), at - static_cast<float>(first)};
+}
+
+}  // namespace
+
 std::vector<std::uint8_t> scaleBilinear(std::span<const std::uint8_t> src, int sw, int sh, int dw, int dh) {
   std::vector<std::uint8_t> out(static_cast<std::size_t>(dw) * static_cast<std::size_t>(dh) * 4);
   if (reduceEvenly(src, sw, sh, dw, dh, out)) return out;
@@ -154,17 +171,9 @@ std::vector<std::uint8_t> scaleBilinear(std::span<const std::uint8_t> src, int s
                                   static_cast<std::size_t>(c)]);
   };
   for (int j = 0; j < dh; ++j) {
-    const float v = std::clamp((static_cast<float>(j) + 0.5f) * static_cast<float>(sh) / static_cast<float>(dh) - 0.5f, 0.0f,
-                               static_cast<float>(sh - 1));
-    const int y0 = static_cast<int>(v);
-    const int y1 = std::min(y0 + 1, sh - 1);
-    const float fy = v - static_cast<float>(y0);
+    const auto [y0, y1, fy] = bilinearTap(j, sh, dh);
     for (int i = 0; i < dw; ++i) {
-      const float u = std::clamp((static_cast<float>(i) + 0.5f) * static_cast<float>(sw) / static_cast<float>(dw) - 0.5f, 0.0f,
-                                 static_cast<float>(sw - 1));
-      const int x0 = static_cast<int>(u);
-      const int x1 = std::min(x0 + 1, sw - 1);
-      const float fx = u - static_cast<float>(x0);
+      const auto [x0, x1, fx] = bilinearTap(i, sw, dw);
       std::uint8_t* px = &out[(static_cast<std::size_t>(j) * static_cast<std::size_t>(dw) + static_cast<std::size_t>(i)) * 4];
       for (int c = 0; c < 4; ++c) {
         const float top = at(x0, y0, c) + (at(x1, y0, c) - at(x0, y0, c)) * fx;

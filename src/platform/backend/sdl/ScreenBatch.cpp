@@ -32,25 +32,16 @@ void ScreenBatch::gradient(const SdlGradientFill::Quad& quad, const SDL_Rect& vi
 
 bool ScreenBatch::Op::hides() const { return kind == Kind::Fill ? color.a == 255 : opaque; }
 
-void ScreenBatch::drawPart(const Op& op, const SDL_Rect& part, const SurfacePixels& screen) {
-  switch (op.kind) {
-    case Kind::Fill: screen.fill(op.color, op.dst, part); break;
-    case Kind::Image: screen.draw(op.pixels, op.dst.w, op.dst, part, op.opaque); break;
-    case Kind::Gradient:
-      row_.resize(static_cast<std::size_t>(part.w));
-      for (int y = part.y; y < part.y + part.h; ++y) drawGradientRow(op, y, part.x, part.x + part.w, screen);
-      break;
-  }
+// A fill or an image with nothing over it, all of `part` at once.
+void ScreenBatch::drawWhole(const Op& op, const SDL_Rect& part, const SurfacePixels& screen) {
+  if (op.kind == Kind::Fill)
+    screen.fill(op.color, op.dst, part);
+  else
+    screen.draw(op.pixels, op.dst.w, op.dst, part, op.opaque);
 }
 
-// Filled and blended a row at a time, while the row is still in the cache; `row_` holds
-// columns [x0, x1) at least.
-void ScreenBatch::drawGradientRow(const Op& op, int y, int x0, int x1, const SurfacePixels& screen) {
-  SdlGradientFill::screenRow(op.quad, screen, y, x0, x1, row_.data());
-  screen.drawSpan(row_.data(), x0, y, x1 - x0, op.opaque);
-}
-
-// Draws the row spans of `part` that none of `above_` (opaque, drawn later) covers.
+// Draws the row spans of `part` that none of `above_` (opaque, drawn later) covers. A gradient
+// always comes this way: it is filled and blended a row at a time, while the row is in the cache.
 void ScreenBatch::drawUncovered(const Op& op, const SDL_Rect& part, const SurfacePixels& screen) {
   if (op.kind == Kind::Gradient) row_.resize(static_cast<std::size_t>(part.w));
   const int end = part.x + part.w;
@@ -117,8 +108,8 @@ void ScreenBatch::draw(const SurfacePixels& screen) {
           SDL_Rect over{};
           if (index > i && SDL_IntersectRect(&rect, &part, &over)) above_.push_back(over);
         }
-      if (above_.empty())
-        drawPart(ops_[i], part, screen);
+      if (above_.empty() && ops_[i].kind != Kind::Gradient)
+        drawWhole(ops_[i], part, screen);
       else
         drawUncovered(ops_[i], part, screen);
     }

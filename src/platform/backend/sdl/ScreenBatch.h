@@ -43,9 +43,8 @@ class ScreenBatch {
   // for under pieces at least kLargeHidden large; smaller ones are not worth the search.
   static constexpr long kLargeHider = 32 * 32, kLargeHidden = 64 * 64;
   void add(Op op);
-  void drawPart(const Op& op, const SDL_Rect& part, const SurfacePixels& screen);
+  static void drawWhole(const Op& op, const SDL_Rect& part, const SurfacePixels& screen);
   void drawUncovered(const Op& op, const SDL_Rect& part, const SurfacePixels& screen);  // of above_
-  void drawGradientRow(const Op& op, int y, int x0, int x1, const SurfacePixels& screen);
   std::vector<Op> ops_;
   std::vector<std::pair<std::size_t, SDL_Rect>> hiders_;  // of the band being drawn, with their op's place
   std::vector<SDL_Rect> above_;                           // the hiders over the op being drawn

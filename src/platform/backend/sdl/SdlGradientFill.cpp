@@ -1,5 +1,7 @@
 #include "platform/backend/sdl/SdlGradientFill.h"
 
+#include "platform/core/Processor.h"
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -130,13 +132,8 @@ __attribute__((target("avx2"))) int fillLineAvx2(std::uint8_t* px, const std::in
   _mm256_zeroupper();  // the SSE code after it would otherwise run several times slower
   return x;
 }
-bool hasAvx2() {
-  static const bool avx2 = __builtin_cpu_supports("avx2");
-  return avx2;
-}
 #else
 int fillLineAvx2(std::uint8_t*, const std::int32_t*, const std::int32_t*, int) { return 0; }
-bool hasAvx2() { return false; }
 #endif
 
 void fillLine(std::uint8_t* px, const std::int32_t start[4], const std::int32_t step[4], int count) {

@@ -1,5 +1,7 @@
 #include "platform/backend/sdl/SurfacePixels.h"
 
+#include "platform/core/Processor.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -91,15 +93,9 @@ __attribute__((target("avx2"))) int blendAvx2(std::uint32_t* d, const std::uint3
 __attribute__((target("avx2"))) int blendColorAvx2(std::uint32_t* d, std::uint32_t color, std::uint32_t keep, int n) {
   return blendColorVectors<Words8, Bytes32, Wide32>(d, color, keep, n);
 }
-// Eight pixels at a time where the processor can (half as many steps again as four at a time).
-bool hasAvx2() {
-  static const bool avx2 = __builtin_cpu_supports("avx2");
-  return avx2;
-}
 #else
 int blendAvx2(std::uint32_t*, const std::uint32_t*, int, int) { return 0; }
 int blendColorAvx2(std::uint32_t*, std::uint32_t, std::uint32_t, int) { return 0; }
-bool hasAvx2() { return false; }
 #endif
 
 void blendRow(std::uint32_t* __restrict d, const std::uint32_t* __restrict s, int n, int alphaShift) {
